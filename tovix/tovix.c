@@ -1,0 +1,273 @@
+/**
+ * @file tovix.c
+ * @brief tovix keypad and seven-segment LED controller driver.
+ */
+#include "tovix.h"
+
+#include <stddef.h>
+
+/* Register map: every register the driver writes (it reads none). A write of
+ * n bytes at register r fills r .. r + n - 1. */
+#define TOVIX_REG_CMD        0x07u /* command byte [, operand byte] */
+#define TOVIX_REG_FLASH_TIME 0x0Bu /* [7:4] on-time code, [3:0] off-time code */
+#define TOVIX_REG_DISP_CTRL  0x0Cu /* [3:0] positions 11..8; 0x0D: [7:0] positions 7..0 */
+#define TOVIX_REG_FLASH_CTRL 0x0Eu /* laid out as 0x0C, 0x0D */
+#define TOVIX_REG_DISPBUF    0x10u /* + position: one raw segment byte, up to 0x1B */
+
+/* Commands written to TOVIX_REG_CMD */
+#define TOVIX_CMD_SEG_OFF    0x10u /* operand: [7:4] position, [3:0] segment */
+#define TOVIX_CMD_SEG_ON     0x11u
+#define TOVIX_CMD_CHAR       0x20u /* + position; operand: */
+#define TOVIX_CHAR_DP        0x80u /*   [7] decimal point on */
+#define TOVIX_CHAR_FLASH     0x40u /*   [6] position flashes; [4:0] character code */
+#define TOVIX_CMD_RESET      0x30u
+#define TOVIX_CMD_TEST       0x40u
+#define TOVIX_CMD_SHIFT      0x50u /* + count, dir set */
+#define TOVIX_CMD_SHIFT_BACK 0x70u /* + count, dir clear */
+#define TOVIX_SHIFT_CYCLIC   0x10u /*   added to either base: 0x60, 0x80 */
+#define TOVIX_CMD_90         0x90u /* + count 0..12 */
+#define TOVIX_CMD_90_MAX     12u
+
+/* Key report delivered by the platform */
+#define TOVIX_KEY_STATUS     0u    /* [0] key event present, other bits ignored */
+#define TOVIX_KEY_VAL        1u
+#define TOVIX_KEY_REPEAT     2u
+#define TOVIX_KEY_FUNKEY     3u
+#define TOVIX_KEY_EVENT      0x01u
+
+/* Flash time code k stands for 150 + 50k ms, k = 0..15 */
+#define TOVIX_FLASH_CODE_MAX 15u
+#define TOVIX_FLASH_STEP_MS  50u
+#define TOVIX_FLASH_UP1_MS   175u  /* first time that rounds up to code 1 */
+
+#define TOVIX_DIGIT_MAX_VAL  9u
+
+/* The index of a character is its code on the chip. */
+static const char tovix_char_table[] = "0123456789AbCdEFGHiJLopqrtUychT ";
+#define TOVIX_CHAR_NUM (sizeof(tovix_char_table) - 1u) /* the NUL is not a character */
+
+static int tovix_reg_write(tovix_dev_t *p_dev, uint8_t reg, const uint8_t *p_buf, uint8_t len)
+{
+    return tovix_plfm_i2c_write(&p_dev->plfm, reg, p_buf, len);
+}
+
+/* The single- and two-byte writes below hold the device check that every
+ * operation needs, so each operation checks only its own ranges. */
+static int tovix_write1(tovix_dev_t *p_dev, uint8_t reg, uint8_t val)
+{
+    if (p_dev == NULL) {
+        return TOVIX_ERR_PARAM;
+    }
+    return tovix_reg_write(p_dev, reg, &val, 1u);
+}
+
+static int tovix_write2(tovix_dev_t *p_dev, uint8_t reg, uint8_t val0, uint8_t val1)
+{
+    uint8_t buf[2];
+
+    if (p_dev == NULL) {
+        return TOVIX_ERR_PARAM;
+    }
+    buf[0] = val0;
+    buf[1] = val1;
+    return tovix_reg_write(p_dev, reg, buf, 2u);
+}
+
+/* Character command shared by characters and digits: code is 0x00..0x1F. */
+static int tovix_char_send(tovix_dev_t *p_dev, uint8_t pos, uint8_t code, uint8_t is_dp_disp,
+                           uint8_t is_flash)
+{
+    if (pos >= TOVIX_DIGIT_NUM) {
+        return TOVIX_ERR_PARAM;
+    }
+    if (is_dp_disp != 0u) {
+        code |= TOVIX_CHAR_DP;
+    }
+    if (is_flash != 0u) {
+        code |= TOVIX_CHAR_FLASH;
+    }
+    return tovix_write2(p_dev, TOVIX_REG_CMD, (uint8_t)(TOVIX_CMD_CHAR + pos), code);
+}
+
+/* Position masks go out as bits 11..8, then bits 7..0. */
+static int tovix_mask_write(tovix_dev_t *p_dev, uint8_t reg, uint16_t mask)
+{
+    return tovix_write2(p_dev, reg, (uint8_t)((mask >> 8) & 0x0Fu), (uint8_t)(mask & 0xFFu));
+}
+
+/* Rounds to the nearest 50 ms step, a tie going up. Counting steps keeps a
+ * software divide out of cores without a divider. */
+static uint8_t tovix_flash_code(uint16_t time_ms)
+{
+    uint8_t code = 0u;
+    uint16_t up_ms = TOVIX_FLASH_UP1_MS;
+
+    while (code < TOVIX_FLASH_CODE_MAX && time_ms >= up_ms) {
+        code++;
+        up_ms = (uint16_t)(up_ms + TOVIX_FLASH_STEP_MS);
+    }
+    return code;
+}
+
+static void tovix_key_int_handler(void *p_arg, const uint8_t key_buf[])
+{
+    const tovix_dev_t *p_dev = (const tovix_dev_t *)p_arg;
+
+    /* A report may come before any callback is registered: drop it. */
+    if (p_dev == NULL || (key_buf[TOVIX_KEY_STATUS] & TOVIX_KEY_EVENT) == 0u ||
+        p_dev->pfn_key_cb == NULL) {
+        return;
+    }
+    p_dev->pfn_key_cb(p_dev->p_key_arg, key_buf[TOVIX_KEY_VAL], key_buf[TOVIX_KEY_REPEAT],
+                      key_buf[TOVIX_KEY_FUNKEY]);
+}
+
+tovix_dev_t *tovix_init(tovix_dev_t *p_dev, const tovix_plfm_init_info_t *p_info)
+{
+    if (p_dev == NULL || p_info == NULL) {
+        return NULL;
+    }
+    /* The platform may deliver a report as soon as it is open. */
+    p_dev->pfn_key_cb = NULL;
+    p_dev->p_key_arg = NULL;
+    if (tovix_plfm_init(&p_dev->plfm, p_info, tovix_key_int_handler, p_dev) != 0) {
+        return NULL;
+    }
+    return p_dev;
+}
+
+int tovix_key_cb_set(tovix_dev_t *p_dev, tovix_key_cb_t pfn_key_cb, void *p_key_arg)
+{
+    if (p_dev == NULL || pfn_key_cb == NULL) {
+        return TOVIX_ERR_PARAM;
+    }
+    p_dev->pfn_key_cb = pfn_key_cb;
+    p_dev->p_key_arg = p_key_arg;
+    return 0;
+}
+
+int tovix_deinit(tovix_dev_t *p_dev)
+{
+    if (p_dev == NULL) {
+        return TOVIX_ERR_PARAM;
+    }
+    return tovix_plfm_deinit(&p_dev->plfm);
+}
+
+int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t is_dp_disp,
+                             uint8_t is_flash)
+{
+    uint8_t code = 0u;
+
+    while (code < TOVIX_CHAR_NUM && tovix_char_table[code] != ch) {
+        code++;
+    }
+    if (code == TOVIX_CHAR_NUM) {
+        return TOVIX_ERR_PARAM;
+    }
+    return tovix_char_send(p_dev, pos, code, is_dp_disp, is_flash);
+}
+
+int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str)
+{
+    int ret;
+
+    if (p_dev == NULL || str == NULL || pos >= TOVIX_DIGIT_NUM) {
+        return TOVIX_ERR_PARAM;
+    }
+    while (*str != '\0' && pos < TOVIX_DIGIT_NUM) {
+        char ch = *str++;
+        uint8_t is_dp_disp = 0u;
+
+        if (ch == '.') {
+            ch = ' '; /* a dot with no character of its own lights a blank position */
+            is_dp_disp = 1u;
+        } else if (*str == '.') {
+            is_dp_disp = 1u;
+            str++;
+        }
+        ret = tovix_digitron_disp_char(p_dev, pos, ch, is_dp_disp, 0u);
+        if (ret != 0) {
+            return ret;
+        }
+        pos++;
+    }
+    return 0;
+}
+
+int tovix_digitron_disp_num(tovix_dev_t *p_dev, uint8_t pos, uint8_t num, uint8_t is_dp_disp,
+                            uint8_t is_flash)
+{
+    /* Digits lead the character table, so a digit's code is its value. */
+    if (num > TOVIX_DIGIT_MAX_VAL) {
+        return TOVIX_ERR_PARAM;
+    }
+    return tovix_char_send(p_dev, pos, num, is_dp_disp, is_flash);
+}
+
+int tovix_digitron_dispbuf_set(tovix_dev_t *p_dev, uint8_t pos, const uint8_t *p_buf, uint8_t len)
+{
+    if (p_buf == NULL || p_dev == NULL || pos >= TOVIX_DIGIT_NUM) {
+        return TOVIX_ERR_PARAM;
+    }
+    if ((unsigned int)pos + len > TOVIX_DIGIT_NUM) { /* full width: 11 + 255 must not wrap */
+        len = (uint8_t)(TOVIX_DIGIT_NUM - pos);
+    }
+    return tovix_reg_write(p_dev, (uint8_t)(TOVIX_REG_DISPBUF + pos), p_buf, len);
+}
+
+int tovix_digitron_flash_time_cfg(tovix_dev_t *p_dev, uint16_t on_time, uint16_t off_time)
+{
+    return tovix_write1(p_dev, TOVIX_REG_FLASH_TIME,
+                        (uint8_t)((tovix_flash_code(on_time) << 4) | tovix_flash_code(off_time)));
+}
+
+int tovix_digitron_flash_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val)
+{
+    return tovix_mask_write(p_dev, TOVIX_REG_FLASH_CTRL, ctrl_val);
+}
+
+int tovix_digitron_disp_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val)
+{
+    return tovix_mask_write(p_dev, TOVIX_REG_DISP_CTRL, ctrl_val);
+}
+
+int tovix_digitron_seg_ctrl(tovix_dev_t *p_dev, uint8_t pos, uint8_t seg, uint8_t is_on)
+{
+    if (pos >= TOVIX_DIGIT_NUM || seg >= TOVIX_SEG_NUM) {
+        return TOVIX_ERR_PARAM;
+    }
+    return tovix_write2(p_dev, TOVIX_REG_CMD, is_on != 0u ? TOVIX_CMD_SEG_ON : TOVIX_CMD_SEG_OFF,
+                        (uint8_t)((pos << 4) | seg));
+}
+
+int tovix_digitron_shift(tovix_dev_t *p_dev, uint8_t dir, uint8_t is_cyclic, uint8_t num)
+{
+    unsigned int cmd = dir != 0u ? TOVIX_CMD_SHIFT : TOVIX_CMD_SHIFT_BACK;
+
+    if (num >= TOVIX_DIGIT_NUM) {
+        return TOVIX_ERR_PARAM;
+    }
+    if (is_cyclic != 0u) {
+        cmd += TOVIX_SHIFT_CYCLIC; /* a sum: 0x70 + 0x10 carries into 0x80 */
+    }
+    return tovix_write1(p_dev, TOVIX_REG_CMD, (uint8_t)(cmd + num));
+}
+
+int tovix_digitron_disp_reset(tovix_dev_t *p_dev)
+{
+    return tovix_write1(p_dev, TOVIX_REG_CMD, TOVIX_CMD_RESET);
+}
+
+int tovix_digitron_disp_test(tovix_dev_t *p_dev)
+{
+    return tovix_write1(p_dev, TOVIX_REG_CMD, TOVIX_CMD_TEST);
+}
+
+int tovix_digitron_cmd90_send(tovix_dev_t *p_dev, uint8_t n)
+{
+    if (n > TOVIX_CMD_90_MAX) {
+        n = TOVIX_CMD_90_MAX; /* a count is clamped, never refused */
+    }
+    return tovix_write1(p_dev, TOVIX_REG_CMD, (uint8_t)(TOVIX_CMD_90 + n));
+}
