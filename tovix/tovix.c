@@ -8,43 +8,43 @@
 
 /* Register map: every register the driver writes (it reads none). A write of
  * n bytes at register r fills r .. r + n - 1. */
-#define TOVIX_REG_CMD        0x07u /* command byte [, operand byte] */
-#define TOVIX_REG_FLASH_TIME 0x0Bu /* [7:4] on-time code, [3:0] off-time code */
-#define TOVIX_REG_DISP_CTRL  0x0Cu /* [3:0] positions 11..8; 0x0D: [7:0] positions 7..0 */
-#define TOVIX_REG_FLASH_CTRL 0x0Eu /* laid out as 0x0C, 0x0D */
-#define TOVIX_REG_DISPBUF    0x10u /* + position: one raw segment byte, up to 0x1B */
+#define TOVIX_REG_CMD        0x07U /* command byte [, operand byte] */
+#define TOVIX_REG_FLASH_TIME 0x0BU /* [7:4] on-time code, [3:0] off-time code */
+#define TOVIX_REG_DISP_CTRL  0x0CU /* [3:0] positions 11..8; 0x0D: [7:0] positions 7..0 */
+#define TOVIX_REG_FLASH_CTRL 0x0EU /* laid out as 0x0C, 0x0D */
+#define TOVIX_REG_DISPBUF    0x10U /* + position: one raw segment byte, up to 0x1B */
 
 /* Commands written to TOVIX_REG_CMD */
-#define TOVIX_CMD_SEG_OFF    0x10u /* operand: [7:4] position, [3:0] segment */
-#define TOVIX_CMD_SEG_ON     0x11u
-#define TOVIX_CMD_CHAR       0x20u /* + position; operand: */
-#define TOVIX_CHAR_DP        0x80u /*   [7] decimal point on */
-#define TOVIX_CHAR_FLASH     0x40u /*   [6] position flashes; [4:0] character code */
-#define TOVIX_CMD_RESET      0x30u
-#define TOVIX_CMD_TEST       0x40u
-#define TOVIX_CMD_SHIFT      0x50u /* + count, dir set */
-#define TOVIX_CMD_SHIFT_BACK 0x70u /* + count, dir clear */
-#define TOVIX_SHIFT_CYCLIC   0x10u /*   added to either base: 0x60, 0x80 */
-#define TOVIX_CMD_90         0x90u /* + count 0..12 */
-#define TOVIX_CMD_90_MAX     12u
+#define TOVIX_CMD_SEG_OFF    0x10U /* operand: [7:4] position, [3:0] segment */
+#define TOVIX_CMD_SEG_ON     0x11U
+#define TOVIX_CMD_CHAR       0x20U /* + position; operand: */
+#define TOVIX_CHAR_DP        0x80U /*   [7] decimal point on */
+#define TOVIX_CHAR_FLASH     0x40U /*   [6] position flashes; [4:0] character code */
+#define TOVIX_CMD_RESET      0x30U
+#define TOVIX_CMD_TEST       0x40U
+#define TOVIX_CMD_SHIFT      0x50U /* + count, dir set */
+#define TOVIX_CMD_SHIFT_BACK 0x70U /* + count, dir clear */
+#define TOVIX_SHIFT_CYCLIC   0x10U /*   added to either base: 0x60, 0x80 */
+#define TOVIX_CMD_90         0x90U /* + count 0..12 */
+#define TOVIX_CMD_90_MAX     12U
 
 /* Key report delivered by the platform */
-#define TOVIX_KEY_STATUS     0u    /* [0] key event present, other bits ignored */
-#define TOVIX_KEY_VAL        1u
-#define TOVIX_KEY_REPEAT     2u
-#define TOVIX_KEY_FUNKEY     3u
-#define TOVIX_KEY_EVENT      0x01u
+#define TOVIX_KEY_STATUS     0U    /* [0] key event present, other bits ignored */
+#define TOVIX_KEY_VAL        1U
+#define TOVIX_KEY_REPEAT     2U
+#define TOVIX_KEY_FUNKEY     3U
+#define TOVIX_KEY_EVENT      0x01U
 
 /* Flash time code k stands for 150 + 50k ms, k = 0..15 */
-#define TOVIX_FLASH_CODE_MAX 15u
-#define TOVIX_FLASH_STEP_MS  50u
-#define TOVIX_FLASH_UP1_MS   175u  /* first time that rounds up to code 1 */
+#define TOVIX_FLASH_CODE_MAX 15U
+#define TOVIX_FLASH_STEP_MS  50U
+#define TOVIX_FLASH_UP1_MS   175U  /* first time that rounds up to code 1 */
 
-#define TOVIX_DIGIT_MAX_VAL  9u
+#define TOVIX_DIGIT_MAX_VAL  9U
 
 /* The index of a character is its code on the chip. */
 static const char tovix_char_table[] = "0123456789AbCdEFGHiJLopqrtUychT ";
-#define TOVIX_CHAR_NUM (sizeof(tovix_char_table) - 1u) /* the NUL is not a character */
+#define TOVIX_CHAR_NUM (sizeof(tovix_char_table) - 1U) /* the NUL is not a character */
 
 static int tovix_reg_write(tovix_dev_t *p_dev, uint8_t reg, const uint8_t *p_buf, uint8_t len)
 {
@@ -58,7 +58,7 @@ static int tovix_write1(tovix_dev_t *p_dev, uint8_t reg, uint8_t val)
     if (p_dev == NULL) {
         return TOVIX_ERR_PARAM;
     }
-    return tovix_reg_write(p_dev, reg, &val, 1u);
+    return tovix_reg_write(p_dev, reg, &val, 1U);
 }
 
 static int tovix_write2(tovix_dev_t *p_dev, uint8_t reg, uint8_t val0, uint8_t val1)
@@ -70,7 +70,7 @@ static int tovix_write2(tovix_dev_t *p_dev, uint8_t reg, uint8_t val0, uint8_t v
     }
     buf[0] = val0;
     buf[1] = val1;
-    return tovix_reg_write(p_dev, reg, buf, 2u);
+    return tovix_reg_write(p_dev, reg, buf, 2U);
 }
 
 /* Character command shared by characters and digits: code is 0x00..0x1F. */
@@ -80,10 +80,10 @@ static int tovix_char_send(tovix_dev_t *p_dev, uint8_t pos, uint8_t code, uint8_
     if (pos >= TOVIX_DIGIT_NUM) {
         return TOVIX_ERR_PARAM;
     }
-    if (is_dp_disp != 0u) {
+    if (is_dp_disp != 0U) {
         code |= TOVIX_CHAR_DP;
     }
-    if (is_flash != 0u) {
+    if (is_flash != 0U) {
         code |= TOVIX_CHAR_FLASH;
     }
     return tovix_write2(p_dev, TOVIX_REG_CMD, (uint8_t)(TOVIX_CMD_CHAR + pos), code);
@@ -92,14 +92,14 @@ static int tovix_char_send(tovix_dev_t *p_dev, uint8_t pos, uint8_t code, uint8_
 /* Position masks go out as bits 11..8, then bits 7..0. */
 static int tovix_mask_write(tovix_dev_t *p_dev, uint8_t reg, uint16_t mask)
 {
-    return tovix_write2(p_dev, reg, (uint8_t)((mask >> 8) & 0x0Fu), (uint8_t)(mask & 0xFFu));
+    return tovix_write2(p_dev, reg, (uint8_t)((mask >> 8) & 0x0FU), (uint8_t)(mask & 0xFFU));
 }
 
 /* Rounds to the nearest 50 ms step, a tie going up. Counting steps keeps a
  * software divide out of cores without a divider. */
 static uint8_t tovix_flash_code(uint16_t time_ms)
 {
-    uint8_t code = 0u;
+    uint8_t code = 0U;
     uint16_t up_ms = TOVIX_FLASH_UP1_MS;
 
     while (code < TOVIX_FLASH_CODE_MAX && time_ms >= up_ms) {
@@ -114,7 +114,7 @@ static void tovix_key_int_handler(void *p_arg, const uint8_t key_buf[])
     const tovix_dev_t *p_dev = (const tovix_dev_t *)p_arg;
 
     /* A report may come before any callback is registered: drop it. */
-    if (p_dev == NULL || (key_buf[TOVIX_KEY_STATUS] & TOVIX_KEY_EVENT) == 0u ||
+    if (p_dev == NULL || (key_buf[TOVIX_KEY_STATUS] & TOVIX_KEY_EVENT) == 0U ||
         p_dev->pfn_key_cb == NULL) {
         return;
     }
@@ -157,7 +157,7 @@ int tovix_deinit(tovix_dev_t *p_dev)
 int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t is_dp_disp,
                              uint8_t is_flash)
 {
-    uint8_t code = 0u;
+    uint8_t code = 0U;
 
     while (code < TOVIX_CHAR_NUM && tovix_char_table[code] != ch) {
         code++;
@@ -170,23 +170,22 @@ int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t i
 
 int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str)
 {
-    int ret;
-
     if (p_dev == NULL || str == NULL || pos >= TOVIX_DIGIT_NUM) {
         return TOVIX_ERR_PARAM;
     }
     while (*str != '\0' && pos < TOVIX_DIGIT_NUM) {
         char ch = *str++;
-        uint8_t is_dp_disp = 0u;
+        uint8_t is_dp_disp = 0U;
+        int ret;
 
         if (ch == '.') {
             ch = ' '; /* a dot with no character of its own lights a blank position */
-            is_dp_disp = 1u;
+            is_dp_disp = 1U;
         } else if (*str == '.') {
-            is_dp_disp = 1u;
+            is_dp_disp = 1U;
             str++;
         }
-        ret = tovix_digitron_disp_char(p_dev, pos, ch, is_dp_disp, 0u);
+        ret = tovix_digitron_disp_char(p_dev, pos, ch, is_dp_disp, 0U);
         if (ret != 0) {
             return ret;
         }
@@ -237,18 +236,18 @@ int tovix_digitron_seg_ctrl(tovix_dev_t *p_dev, uint8_t pos, uint8_t seg, uint8_
     if (pos >= TOVIX_DIGIT_NUM || seg >= TOVIX_SEG_NUM) {
         return TOVIX_ERR_PARAM;
     }
-    return tovix_write2(p_dev, TOVIX_REG_CMD, is_on != 0u ? TOVIX_CMD_SEG_ON : TOVIX_CMD_SEG_OFF,
+    return tovix_write2(p_dev, TOVIX_REG_CMD, is_on != 0U ? TOVIX_CMD_SEG_ON : TOVIX_CMD_SEG_OFF,
                         (uint8_t)((pos << 4) | seg));
 }
 
 int tovix_digitron_shift(tovix_dev_t *p_dev, uint8_t dir, uint8_t is_cyclic, uint8_t num)
 {
-    unsigned int cmd = dir != 0u ? TOVIX_CMD_SHIFT : TOVIX_CMD_SHIFT_BACK;
+    unsigned int cmd = dir != 0U ? TOVIX_CMD_SHIFT : TOVIX_CMD_SHIFT_BACK;
 
     if (num >= TOVIX_DIGIT_NUM) {
         return TOVIX_ERR_PARAM;
     }
-    if (is_cyclic != 0u) {
+    if (is_cyclic != 0U) {
         cmd += TOVIX_SHIFT_CYCLIC; /* a sum: 0x70 + 0x10 carries into 0x80 */
     }
     return tovix_write1(p_dev, TOVIX_REG_CMD, (uint8_t)(cmd + num));

@@ -32,10 +32,10 @@ extern "C" {
 #define TOVIX_ERR_PARAM (-2)
 
 /** @brief Number of digit positions, numbered 0 to 11. */
-#define TOVIX_DIGIT_NUM 12u
+#define TOVIX_DIGIT_NUM 12U
 
 /** @brief Number of segments per position, numbered 0 to 7. */
-#define TOVIX_SEG_NUM 8u
+#define TOVIX_SEG_NUM 8U
 
 /**
  * @brief Tests one function key of a key report's function-key byte.
