@@ -20,6 +20,7 @@
 #ifndef TOVIX_H
 #define TOVIX_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "tovix_plfm_types.h"

@@ -1,0 +1,9 @@
+#ifndef STUB_PLFM_H
+#define STUB_PLFM_H
+
+#include "tovix.h"
+
+unsigned stub_plfm_writes(void);
+unsigned stub_plfm_bytes(void);
+
+#endif /* STUB_PLFM_H */
