@@ -73,20 +73,34 @@ static int tovix_write2(tovix_dev_t *p_dev, uint8_t reg, uint8_t val0, uint8_t v
     return tovix_reg_write(p_dev, reg, buf, 2U);
 }
 
-/* Character command shared by characters and digits: code is 0x00..0x1F. */
-static int tovix_char_send(tovix_dev_t *p_dev, uint8_t pos, uint8_t code, uint8_t is_dp_disp,
-                           uint8_t is_flash)
+static uint8_t tovix_char_flags(uint8_t is_dp_disp, uint8_t is_flash)
+{
+    return (uint8_t)((is_dp_disp != 0U ? TOVIX_CHAR_DP : 0U) | (is_flash != 0U ? TOVIX_CHAR_FLASH : 0U));
+}
+
+/* Character command shared by characters, strings and digits; operand is
+ * the code (0x00..0x1F) with its flag bits. */
+static int tovix_char_send(tovix_dev_t *p_dev, uint8_t pos, uint8_t operand)
 {
     if (pos >= TOVIX_DIGIT_NUM) {
         return TOVIX_ERR_PARAM;
     }
-    if (is_dp_disp != 0U) {
-        code |= TOVIX_CHAR_DP;
+    return tovix_write2(p_dev, TOVIX_REG_CMD, (uint8_t)(TOVIX_CMD_CHAR + pos), operand);
+}
+
+/* Four arguments, all in registers: strings call this rather than the
+ * five-argument public operation to keep their stack chain short. */
+static int tovix_char_show(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t flags)
+{
+    uint8_t code = 0U;
+
+    while (code < TOVIX_CHAR_NUM && tovix_char_table[code] != ch) {
+        code++;
     }
-    if (is_flash != 0U) {
-        code |= TOVIX_CHAR_FLASH;
+    if (code == TOVIX_CHAR_NUM) {
+        return TOVIX_ERR_PARAM;
     }
-    return tovix_write2(p_dev, TOVIX_REG_CMD, (uint8_t)(TOVIX_CMD_CHAR + pos), code);
+    return tovix_char_send(p_dev, pos, (uint8_t)(code | flags));
 }
 
 /* Position masks go out as bits 11..8, then bits 7..0. */
@@ -100,11 +114,10 @@ static int tovix_mask_write(tovix_dev_t *p_dev, uint8_t reg, uint16_t mask)
 static uint8_t tovix_flash_code(uint16_t time_ms)
 {
     uint8_t code = 0U;
-    uint16_t up_ms = TOVIX_FLASH_UP1_MS;
 
-    while (code < TOVIX_FLASH_CODE_MAX && time_ms >= up_ms) {
+    while (code < TOVIX_FLASH_CODE_MAX && time_ms >= TOVIX_FLASH_UP1_MS) {
+        time_ms = (uint16_t)(time_ms - TOVIX_FLASH_STEP_MS);
         code++;
-        up_ms = (uint16_t)(up_ms + TOVIX_FLASH_STEP_MS);
     }
     return code;
 }
@@ -157,15 +170,7 @@ int tovix_deinit(tovix_dev_t *p_dev)
 int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t is_dp_disp,
                              uint8_t is_flash)
 {
-    uint8_t code = 0U;
-
-    while (code < TOVIX_CHAR_NUM && tovix_char_table[code] != ch) {
-        code++;
-    }
-    if (code == TOVIX_CHAR_NUM) {
-        return TOVIX_ERR_PARAM;
-    }
-    return tovix_char_send(p_dev, pos, code, is_dp_disp, is_flash);
+    return tovix_char_show(p_dev, pos, ch, tovix_char_flags(is_dp_disp, is_flash));
 }
 
 int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str)
@@ -175,17 +180,17 @@ int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str)
     }
     while (*str != '\0' && pos < TOVIX_DIGIT_NUM) {
         char ch = *str++;
-        uint8_t is_dp_disp = 0U;
+        uint8_t flags = 0U; /* strings never flash */
         int ret;
 
         if (ch == '.') {
             ch = ' '; /* a dot with no character of its own lights a blank position */
-            is_dp_disp = 1U;
+            flags = TOVIX_CHAR_DP;
         } else if (*str == '.') {
-            is_dp_disp = 1U;
+            flags = TOVIX_CHAR_DP;
             str++;
         }
-        ret = tovix_digitron_disp_char(p_dev, pos, ch, is_dp_disp, 0U);
+        ret = tovix_char_show(p_dev, pos, ch, flags);
         if (ret != 0) {
             return ret;
         }
@@ -201,7 +206,7 @@ int tovix_digitron_disp_num(tovix_dev_t *p_dev, uint8_t pos, uint8_t num, uint8_
     if (num > TOVIX_DIGIT_MAX_VAL) {
         return TOVIX_ERR_PARAM;
     }
-    return tovix_char_send(p_dev, pos, num, is_dp_disp, is_flash);
+    return tovix_char_send(p_dev, pos, (uint8_t)(num | tovix_char_flags(is_dp_disp, is_flash)));
 }
 
 int tovix_digitron_dispbuf_set(tovix_dev_t *p_dev, uint8_t pos, const uint8_t *p_buf, uint8_t len)
