@@ -29,18 +29,18 @@
 #define TOVIX_CMD_90_MAX     12U
 
 /* Key report delivered by the platform */
-#define TOVIX_KEY_STATUS     0U    /* [0] key event present, other bits ignored */
-#define TOVIX_KEY_VAL        1U
-#define TOVIX_KEY_REPEAT     2U
-#define TOVIX_KEY_FUNKEY     3U
-#define TOVIX_KEY_EVENT      0x01U
+#define TOVIX_KEY_STATUS 0U /* [0] key event present, other bits ignored */
+#define TOVIX_KEY_VAL    1U
+#define TOVIX_KEY_REPEAT 2U
+#define TOVIX_KEY_FUNKEY 3U
+#define TOVIX_KEY_EVENT  0x01U
 
 /* Flash time code k stands for 150 + 50k ms, k = 0..15 */
 #define TOVIX_FLASH_CODE_MAX 15U
 #define TOVIX_FLASH_STEP_MS  50U
-#define TOVIX_FLASH_UP1_MS   175U  /* first time that rounds up to code 1 */
+#define TOVIX_FLASH_UP1_MS   175U /* first time that rounds up to code 1 */
 
-#define TOVIX_DIGIT_MAX_VAL  9U
+#define TOVIX_DIGIT_MAX_VAL 9U
 
 /* The index of a character is its code on the chip. */
 static const char tovix_char_table[] = "0123456789AbCdEFGHiJLopqrtUychT ";
@@ -75,7 +75,8 @@ static int tovix_write2(tovix_dev_t *p_dev, uint8_t reg, uint8_t val0, uint8_t v
 
 static uint8_t tovix_char_flags(uint8_t is_dp_disp, uint8_t is_flash)
 {
-    return (uint8_t)((is_dp_disp != 0U ? TOVIX_CHAR_DP : 0U) | (is_flash != 0U ? TOVIX_CHAR_FLASH : 0U));
+    return (uint8_t)((is_dp_disp != 0U ? TOVIX_CHAR_DP : 0U) |
+                     (is_flash != 0U ? TOVIX_CHAR_FLASH : 0U));
 }
 
 /* Character command shared by characters, strings and digits; operand is

@@ -14,7 +14,7 @@
  *   record is unchanged;
  * - any other value: the failing platform call's own result, unchanged.
  *
- * The platform types ::tovix_plfm_t and ::tovix_plfm_init_info_t come from
+ * The platform types `tovix_plfm_t` and `tovix_plfm_init_info_t` come from
  * @c tovix_plfm_types.h, which each platform supplies on the include path.
  */
 #ifndef TOVIX_H
@@ -48,8 +48,11 @@ extern "C" {
  * @param funkey_num function-key number, 0 to 7
  * @return 1 when bit @p funkey_num of @p funkey_val is 0 (key active), else 0
  */
+/* Test reports quote this expansion as written. */
+/* clang-format off */
 #define TOVIX_FUNKEY_CHECK(funkey_val, funkey_num) \
     (((funkey_val) & (1 << ((funkey_num) & 0x07))) ? 0 : 1)
+/* clang-format on */
 
 /**
  * @brief The user's key callback.
@@ -58,7 +61,8 @@ extern "C" {
  * @param repeat_cnt repeat count (report byte 2), passed on uninterpreted
  * @param funkey_val function-key bits (report byte 3), see #TOVIX_FUNKEY_CHECK
  */
-typedef void (*tovix_key_cb_t)(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val);
+typedef void (*tovix_key_cb_t)(void *p_arg, uint8_t key_val, uint8_t repeat_cnt,
+                               uint8_t funkey_val);
 
 /**
  * @brief Key-report handler that the driver hands to the platform.

@@ -4,18 +4,19 @@
 
 #include <cstdint>
 
-#include "gmock/gmock.h"
 #include "tovix.h"
+#include "gmock/gmock.h"
 
 // One mocked method per platform function, plus the key callback the fixture
 // registers. A plain class: the free functions below forward to it.
-class CPlfmMock {
- public:
-  MOCK_METHOD4(tovix_plfm_init, int(tovix_plfm_t *, const tovix_plfm_init_info_t *,
-                                    tovix_plfm_int_cb_t, void *));
-  MOCK_METHOD4(tovix_plfm_i2c_write, int(tovix_plfm_t *, uint8_t, const uint8_t *, uint8_t));
-  MOCK_METHOD1(tovix_plfm_deinit, int(tovix_plfm_t *));
-  MOCK_METHOD4(tovix_key_cb, void(void *, uint8_t, uint8_t, uint8_t));
+class CPlfmMock
+{
+public:
+    MOCK_METHOD4(tovix_plfm_init,
+                 int(tovix_plfm_t *, const tovix_plfm_init_info_t *, tovix_plfm_int_cb_t, void *));
+    MOCK_METHOD4(tovix_plfm_i2c_write, int(tovix_plfm_t *, uint8_t, const uint8_t *, uint8_t));
+    MOCK_METHOD1(tovix_plfm_deinit, int(tovix_plfm_t *));
+    MOCK_METHOD4(tovix_key_cb, void(void *, uint8_t, uint8_t, uint8_t));
 };
 
 // Lives for one test suite: created by SetUpTestCase, deleted by TearDownTestCase.
@@ -26,19 +27,20 @@ void tovix_key_cb(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funk
 
 // Opens m_dev through the mock (handle 0x11, callback tovix_key_cb with
 // argument 0x33) before each test, and releases it and verifies the mock after.
-class CTOVIXTest : public testing::Test {
- public:
-  static void SetUpTestCase();
-  static void TearDownTestCase();
+class CTOVIXTest : public testing::Test
+{
+public:
+    static void SetUpTestCase();
+    static void TearDownTestCase();
 
- protected:
-  void SetUp() override;
-  void TearDown() override;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  tovix_dev_t m_dev;
-  tovix_plfm_init_info_t m_dev_info;
-  tovix_plfm_int_cb_t m_key_int_handler;
-  void *m_key_int_arg;
+    tovix_dev_t m_dev;
+    tovix_plfm_init_info_t m_dev_info;
+    tovix_plfm_int_cb_t m_key_int_handler;
+    void *m_key_int_arg;
 };
 
-#endif  // TOVIX_TEST_TOVIX_MOCK_H
+#endif // TOVIX_TEST_TOVIX_MOCK_H
