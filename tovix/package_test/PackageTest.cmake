@@ -10,6 +10,7 @@ function(run)
 endfunction()
 
 set(consumer "${SOURCE_DIR}/tovix/package_test/consumer")
+set(platform "${SOURCE_DIR}/examples/stub_platform")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -22,7 +23,7 @@ endif()
 file(WRITE "${WORK_DIR}/quickstart.c" "${CMAKE_MATCH_1}")
 
 run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/tovix-build" -G Ninja
-    -DTOVIX_BUILD_TESTS=OFF -DTOVIX_PLFM_TYPES_DIR=${consumer}/platform -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix)
+    -DTOVIX_BUILD_TESTS=OFF -DTOVIX_PLFM_TYPES_DIR=${platform} -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --build "${WORK_DIR}/tovix-build")
 run(${CMAKE_COMMAND} --install "${WORK_DIR}/tovix-build")
 
@@ -33,7 +34,7 @@ foreach(mode package subdirectory)
     set(how -DTOVIX_SOURCE_DIR=${SOURCE_DIR})
   endif()
   run(${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/consumer-${mode}" -G Ninja ${how}
-      -DQUICKSTART_SOURCE=${WORK_DIR}/quickstart.c)
+      -DQUICKSTART_SOURCE=${WORK_DIR}/quickstart.c -DSTUB_PLATFORM_DIR=${platform})
   run(${CMAKE_COMMAND} --build "${WORK_DIR}/consumer-${mode}")
   run("${WORK_DIR}/consumer-${mode}/consumer")
 endforeach()

@@ -1,4 +1,4 @@
-/* Platform types of the consumer project: a bus number and a chip address. */
+/* A typical microcontroller port: an I2C peripheral index and a 7-bit chip address. */
 #ifndef TOVIX_PLFM_TYPES_H
 #define TOVIX_PLFM_TYPES_H
 

@@ -9,7 +9,8 @@ int tovix_plfm_init(tovix_plfm_t *p_plfm, const tovix_plfm_init_info_t *p_info,
 {
     (void)pfn_int_cb;
     (void)p_arg;
-    *p_plfm = *p_info;
+    p_plfm->bus = p_info->bus;
+    p_plfm->addr = p_info->addr;
     return 0;
 }
 
