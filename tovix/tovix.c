@@ -4,8 +4,6 @@
  */
 #include "tovix.h"
 
-#include <stddef.h>
-
 /* Register map: every register the driver writes (it reads none). A write of
  * n bytes at register r fills r .. r + n - 1. */
 #define TOVIX_REG_CMD        0x07U /* command byte [, operand byte] */
