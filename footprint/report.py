@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Size and stack report of the driver linked alone for one core; fails over budget.
 
-Linked text counts every symbol the link kept except the platform stubs: the
+Linked text counts what the link kept of the driver, not of the stub platform: the
 driver's functions, its character table and any compiler runtime helper.
 Stack is the worst chain of static frames from each public operation down to
 the platform (the platform's own frames and the user's key callback excluded),
@@ -77,13 +77,15 @@ def read_budgets(path, name):
 
 def main():
     ap = argparse.ArgumentParser()
-    for opt in ("--name", "--elf", "--lib", "--objdir", "--public", "--budgets"):
+    for opt in ("--name", "--elf", "--lib", "--objdir", "--budgets"):
         ap.add_argument(opt, required=True)
     args = ap.parse_args()
-    public = args.public.split(",")
 
     own = {n for n, _, _ in symbols(args.lib)}
-    kept = [(n, s, t) for n, s, t in symbols(args.elf) if n not in PLATFORM]
+    public = sorted(n for n, _, t in symbols(args.lib) if t == "T")
+    # Counted: the driver's own symbols and the compiler runtime helpers it
+    # pulled in; everything else in the image is the stub platform.
+    kept = [(n, s, t) for n, s, t in symbols(args.elf) if n in own or n.startswith("__")]
     helpers = sorted(n for n, _, _ in kept if n not in own)
     text = sum(s for _, s, t in kept if t.lower() in "tr")
     data, bss = data_bss(args.lib)
