@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
 # Compares `TEST_PROGRAM --gtest_list_tests`, value comments stripped, with EXPECTED.
 execute_process(COMMAND "${TEST_PROGRAM}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE rc)

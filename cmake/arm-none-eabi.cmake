@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
 # Bare-metal Arm toolchain (Debian: gcc-arm-none-eabi, libnewlib-arm-none-eabi).
 # Pick the core with TOVIX_MCU_FLAGS, e.g. "-mcpu=cortex-m0plus -mthumb".
 set(CMAKE_SYSTEM_NAME Generic)

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
 """Size and stack report of the driver linked alone for one core; fails over budget.
 
 Linked text counts what the link kept of the driver, not of the stub platform: the

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
 // Google Mock matcher for a byte buffer passed by pointer.
 //
 //   EXPECT_CALL(mock, write(_, gtest_ext::MatchArrayEq(expected, 2), 2));

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
 /**
  * @file tovix.c
  * @brief tovix keypad and seven-segment LED controller driver.

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
 /**
  * @file tovix.h
  * @brief Driver for the tovix I2C keypad and 12-digit seven-segment LED controller.
@@ -28,6 +30,17 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/**
+ * @name Version
+ * The driver's release (semantic versioning); the build checks that it
+ * matches the version of the CMake project.
+ * @{
+ */
+#define TOVIX_VERSION_MAJOR 1 /**< incompatible API changes */
+#define TOVIX_VERSION_MINOR 0 /**< compatible additions */
+#define TOVIX_VERSION_PATCH 0 /**< compatible fixes */
+/** @} */
 
 /** @brief Result of an operation given an invalid argument (nothing was sent). */
 #define TOVIX_ERR_PARAM (-2)

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
 /* A platform that records what the driver sends instead of driving a bus. */
 #include "stub_plfm.h"
 

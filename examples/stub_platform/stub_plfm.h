@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
 #ifndef STUB_PLFM_H
 #define STUB_PLFM_H
 

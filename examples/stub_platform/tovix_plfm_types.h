@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
 /* A typical microcontroller port: an I2C peripheral index and a 7-bit chip address. */
 #ifndef TOVIX_PLFM_TYPES_H
 #define TOVIX_PLFM_TYPES_H

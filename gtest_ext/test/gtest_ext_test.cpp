@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The tovix authors
+// SPDX-License-Identifier: MIT
 // The array matcher's own behaviour: its texts, what it reads, and one
 // failure report seen through a mock.
 #include <sstream>

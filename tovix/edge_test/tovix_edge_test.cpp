@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The tovix authors
+// SPDX-License-Identifier: MIT
 // Driver behaviour the catalogue does not reach. Mocks are strict here: any
 // platform call a test does not expect fails it.
 #include <cstdint>

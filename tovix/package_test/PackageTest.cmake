@@ -1,6 +1,10 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
 # Installs tovix into a scratch prefix and builds and runs a consumer project
-# against the package, then against the source tree through add_subdirectory.
-# Inputs: SOURCE_DIR (tovix), WORK_DIR (scratch), README (holds the quick start).
+# against the package, then against the source tree through add_subdirectory,
+# then with plain cc and pkg-config.
+# Inputs: SOURCE_DIR (tovix), WORK_DIR (scratch), README (holds the quick start),
+# VERSION (the project's version).
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -38,6 +42,28 @@ foreach(mode package subdirectory)
   run(${CMAKE_COMMAND} --build "${WORK_DIR}/consumer-${mode}")
   run("${WORK_DIR}/consumer-${mode}/consumer")
 endforeach()
+
+# A build system that speaks neither: cc and pkg-config against the prefix.
+file(GLOB_RECURSE pc_file "${WORK_DIR}/prefix/*/tovix.pc")
+if(NOT pc_file)
+  message(FATAL_ERROR "tovix.pc was not installed under ${WORK_DIR}/prefix")
+endif()
+get_filename_component(pc_dir "${pc_file}" DIRECTORY)
+set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+execute_process(COMMAND pkg-config --modversion tovix OUTPUT_VARIABLE pc_version
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT pc_version STREQUAL VERSION)
+  message(FATAL_ERROR "pkg-config --modversion tovix gave '${pc_version}', expected '${VERSION}'")
+endif()
+execute_process(COMMAND pkg-config --cflags --libs tovix OUTPUT_VARIABLE pc_flags
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pkg-config --cflags --libs tovix failed")
+endif()
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+run(cc -std=c99 -Wall -Wextra -Wpedantic -Werror -I${platform} "${consumer}/main.c"
+    "${platform}/stub_plfm.c" "${WORK_DIR}/quickstart.c" ${pc_flags} -o "${WORK_DIR}/consumer-cc")
+run("${WORK_DIR}/consumer-cc")
 
 # Without a platform types header, configuration must say what is missing.
 execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/no-types" -G Ninja

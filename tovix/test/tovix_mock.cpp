@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The tovix authors
+// SPDX-License-Identifier: MIT
 #include "tovix_mock.h"
 
 using testing::DoAll;

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
 // The mocked platform layer and the fixture every driver test runs on.
 #ifndef TOVIX_TEST_TOVIX_MOCK_H
 #define TOVIX_TEST_TOVIX_MOCK_H

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
 /* Platform types of the test program: the mock platform's handle and init
  * information are plain integers. */
 #ifndef TOVIX_PLFM_TYPES_H

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The tovix authors
+// SPDX-License-Identifier: MIT
 // Byte-for-byte tests of the tovix driver against the mocked platform.
 // Registration order is source order: keep the tests where they stand.
 // clang-format off

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
 /* Runs the README's quick start against the recording platform. */
 #include <stdio.h>
 
