@@ -42,8 +42,19 @@
 
 #define TOVIX_DIGIT_MAX_VAL 9U
 
+/* Where plain const data is copied into RAM at start-up, constant tables
+ * need a qualifier to stay in flash: avr-gcc's __flash (GNU C). Elsewhere
+ * const is enough; a port may define TOVIX_ROM for its own compiler. */
+#ifndef TOVIX_ROM
+#if defined(__AVR__) && defined(__FLASH) && !defined(__STRICT_ANSI__)
+#define TOVIX_ROM __flash
+#else
+#define TOVIX_ROM
+#endif
+#endif
+
 /* The index of a character is its code on the chip. */
-static const char tovix_char_table[] = "0123456789AbCdEFGHiJLopqrtUychT ";
+static const TOVIX_ROM char tovix_char_table[] = "0123456789AbCdEFGHiJLopqrtUychT ";
 #define TOVIX_CHAR_NUM (sizeof(tovix_char_table) - 1U) /* the NUL is not a character */
 
 static int tovix_reg_write(tovix_dev_t *p_dev, uint8_t reg, const uint8_t *p_buf, uint8_t len)
@@ -111,16 +122,22 @@ static int tovix_mask_write(tovix_dev_t *p_dev, uint8_t reg, uint16_t mask)
 }
 
 /* Rounds to the nearest 50 ms step, a tie going up. Counting steps keeps a
- * software divide out of cores without a divider. */
+ * software divide out of cores without a divider. The stop at code 15 sits
+ * inside the loop: in the loop condition, clang -Oz turns the count back into
+ * a divide (the footprint gate checks every compiler for helpers). */
 static uint8_t tovix_flash_code(uint16_t time_ms)
 {
-    uint8_t code = 0U;
+    uint_fast16_t left = time_ms; /* fast types: no narrowing after each step */
+    uint_fast8_t code = 0U;
 
-    while (code < TOVIX_FLASH_CODE_MAX && time_ms >= TOVIX_FLASH_UP1_MS) {
-        time_ms = (uint16_t)(time_ms - TOVIX_FLASH_STEP_MS);
+    while (left >= TOVIX_FLASH_UP1_MS) {
         code++;
+        if (code == TOVIX_FLASH_CODE_MAX) {
+            break;
+        }
+        left -= TOVIX_FLASH_STEP_MS;
     }
-    return code;
+    return (uint8_t)code;
 }
 
 static void tovix_key_int_handler(void *p_arg, const uint8_t key_buf[])
