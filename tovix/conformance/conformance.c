@@ -365,7 +365,10 @@ static void check_strings(void)
 static void check_nulls(void)
 {
     static const uint8_t bytes[12] = {0};
+    /* An empty string sends nothing, so only the record check can refuse it. */
+    static const char *const strings[] = {"8.", "", "x"};
     unsigned long i;
+    unsigned k;
 
     for (i = 0U; i < 4U; i++) {
         uint8_t p = (uint8_t)(i * 3U);
@@ -378,8 +381,12 @@ static void check_nulls(void)
         check(TXT("null disp_num"), (long)p, 0L, 0L, tovix_digitron_disp_num(NULL, p, 8U, 0U, 0U),
               ref_disp_num(&expected, 0, p, 8U, 0U, 0U));
         arm(i);
-        check(TXT("null disp_str"), (long)p, 0L, 0L, tovix_digitron_disp_str(NULL, p, "8."),
-              ref_disp_str(&expected, 0, p, "8."));
+        for (k = 0U; k < sizeof(strings) / sizeof(strings[0]); k++) {
+            arm(i);
+            check(TXT("null disp_str"), (long)p, (long)k, 0L,
+                  tovix_digitron_disp_str(NULL, p, strings[k]),
+                  ref_disp_str(&expected, 0, p, strings[k]));
+        }
         arm(i);
         check(TXT("disp_str null string"), (long)p, 0L, 0L, tovix_digitron_disp_str(&dev, p, NULL),
               ref_disp_str(&expected, 1, p, NULL));

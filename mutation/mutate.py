@@ -1,0 +1,384 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+"""Mutation gate: does the test suite notice a wrong byte?
+
+Makes every single-point mutant of the driver (tovix/tovix.c), builds each and
+runs the CTest entries that exercise the driver against it. A mutant is killed
+when an entry fails, crashes or times out. It survives when all pass: then no
+test checks what that line does. A mutant that does not compile is not counted.
+
+  mutation/mutate.py [--jobs N] [--list] [--only SUBSTRING]
+
+Operators: integer constants to 0 and +-1, masks to their neighbours; + and -,
+| & ^, << and >> swapped within their families; relational operators to their
+neighbours; && and || swapped; each operand of a condition and each whole
+condition forced to 0 and 1; each statement deleted; each returned value
+replaced by 0 and by -2.
+
+Survivors that cannot change behaviour are listed, with the reason, in
+mutation/equivalents.txt, keyed by function, original line and mutated line.
+Fails on a survivor not listed there; warns about a listed mutant that no
+longer exists.
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DRIVER = "tovix/tovix.c"
+EQUIVALENTS = os.path.join(ROOT, "mutation", "equivalents.txt")
+WORK = os.path.join(ROOT, "build-mutation")
+# The entries that run the driver. Left out, as they cannot notice a driver
+# change or repeat an entry kept here: each catalogue test alone (the whole
+# program runs them all), the filtered run, the listing, the matcher's own
+# tests, the package test, and the emulated runs (the host runner runs the same
+# checks on the same source).
+ENTRIES = ["tovix_conformance", "tovix_test", "tovix_test.strict", "tovix_edge_test"]
+BUILD_TARGETS = ["tovix_conformance", "tovix_test", "tovix_edge_test"]
+TIMEOUT_S = 20
+
+TOKEN = re.compile(r"""
+    (?P<comment>/\*.*?\*/|//[^\n]*)
+  | (?P<string>"(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*')
+  | (?P<number>0[xX][0-9a-fA-F]+[uUlL]*|\d+[uUlL]*)
+  | (?P<name>[A-Za-z_]\w*)
+  | (?P<op><<=|>>=|->|\+\+|--|<<|>>|<=|>=|==|!=|&&|\|\||[-+*/%&|^!~<>=?:;,.(){}\[\]])
+  | (?P<space>\s+)
+""", re.S | re.X)
+
+# Returned names whose value a replacement would only spell out.
+SAME_VALUE = {"TOVIX_ERR_PARAM": "-2", "NULL": "0"}
+SWAPS = {"+": ["-"], "-": ["+"], "|": ["&", "^"], "&": ["|", "^"], "^": ["|", "&"],
+         "<<": [">>"], ">>": ["<<"], "<": ["<="], "<=": ["<"], ">": [">="], ">=": [">"],
+         "==": ["!="], "!=": ["=="], "&&": ["||"], "||": ["&&"]}
+
+
+class Tok:
+    def __init__(self, kind, text, start):
+        self.kind, self.text, self.start, self.end = kind, text, start, start + len(text)
+
+
+def tokens(src):
+    out = []
+    for m in TOKEN.finditer(src):
+        kind = m.lastgroup
+        if kind not in ("space", "comment"):
+            out.append(Tok(kind, m.group(), m.start()))
+    return out
+
+
+def functions(src, toks):
+    """(name, body start, body end) of each function definition."""
+    out, depth, i = [], 0, 0
+    while i < len(toks):
+        t = toks[i]
+        if t.text == "{":
+            if depth == 0 and i > 0 and toks[i - 1].text == ")":
+                j, level = i - 1, 0  # back to the '(' of the parameter list
+                while j >= 0:
+                    level += {")": 1, "(": -1}.get(toks[j].text, 0)
+                    if level == 0:
+                        break
+                    j -= 1
+                name = toks[j - 1].text
+                start, level = t.start, 0
+                for k in range(i, len(toks)):
+                    level += {"{": 1, "}": -1}.get(toks[k].text, 0)
+                    if level == 0:
+                        out.append((name, start, toks[k].end))
+                        i = k
+                        break
+            depth = 0
+        i += 1
+    return out
+
+
+def function_at(funcs, pos):
+    for name, start, end in funcs:
+        if start <= pos < end:
+            return name
+    return "(file scope)"
+
+
+def preprocessor_spans(src):
+    return [(m.start(), m.end()) for m in re.finditer(r"^#.*$", src, re.M)]
+
+
+def constant_variants(text):
+    """0, +1, -1 and, for a mask, its neighbours (one bit more or fewer)."""
+    suffix = re.search(r"[uUlL]*$", text).group()
+    body = text[: len(text) - len(suffix)]
+    value = int(body, 16) if body.lower().startswith("0x") else int(body)
+    out = {0, value + 1, value - 1}
+    if body.lower().startswith("0x") and value > 1:
+        out |= {value >> 1, value << 1}
+        if value & (value + 1) == 0:  # a low mask 0..01..1
+            out.add((value << 1) | 1)
+    out.discard(value)
+    fmt = (lambda v: f"0x{v:02X}") if body.lower().startswith("0x") else str
+    return [f"{'(' if v < 0 else ''}{fmt(v) if v >= 0 else v}{suffix}{')' if v < 0 else ''}"
+            for v in sorted(out)]
+
+
+def condition_spans(toks):
+    """(open index, close index) of the parentheses of each if/while condition."""
+    out = []
+    for i, t in enumerate(toks):
+        if t.text in ("if", "while") and i + 1 < len(toks) and toks[i + 1].text == "(":
+            level = 0
+            for k in range(i + 1, len(toks)):
+                level += {"(": 1, ")": -1}.get(toks[k].text, 0)
+                if level == 0:
+                    out.append((i + 1, k))
+                    break
+    return out
+
+
+def ternary_spans(toks):
+    """(first, last) token index of the condition before each '?'."""
+    out = []
+    for i, t in enumerate(toks):
+        if t.text == "?":
+            level, j = 0, i - 1
+            while j >= 0:
+                level += {")": 1, "(": -1}.get(toks[j].text, 0)
+                if level < 0 or (level == 0 and toks[j].text in (",", "=", "return")):
+                    break
+                j -= 1
+            out.append((j + 1, i - 1))
+    return out
+
+
+def operands(toks, lo, hi):
+    """Token ranges of the top-level operands of && and || between lo and hi."""
+    parts, level, first = [], 0, lo
+    for k in range(lo, hi):
+        level += {"(": 1, ")": -1}.get(toks[k].text, 0)
+        if level == 0 and toks[k].text in ("&&", "||"):
+            parts.append((first, k - 1))
+            first = k + 1
+    parts.append((first, hi - 1))
+    return parts if len(parts) > 1 else []
+
+
+def mutants(src):
+    """(start, end, replacement, operator) of each single-point change."""
+    toks = tokens(src)
+    funcs = functions(src, toks)
+    pre = preprocessor_spans(src)
+    out = []
+
+    def in_function(tok):
+        return function_at(funcs, tok.start) != "(file scope)"
+
+    def in_define(tok):
+        return any(s <= tok.start < e and src[s:e].startswith("#define") for s, e in pre)
+
+    for i, t in enumerate(toks):
+        if t.kind == "number" and (in_function(t) or in_define(t)):
+            for v in constant_variants(t.text):
+                out.append((t.start, t.end, v, "constant"))
+        if t.kind == "op" and t.text in SWAPS and in_function(t):
+            prev = toks[i - 1] if i else None
+            binary = prev is not None and (prev.kind in ("name", "number") or prev.text in (")", "]"))
+            if binary:
+                for v in SWAPS[t.text]:
+                    out.append((t.start, t.end, v, "operator"))
+    for lo, hi in condition_spans(toks):
+        start, end = toks[lo + 1].start, toks[hi - 1].end
+        for v in ("1", "0"):
+            out.append((start, end, v, "condition"))
+        for a, b in operands(toks, lo + 1, hi):
+            for v in ("1", "0"):
+                out.append((toks[a].start, toks[b].end, v, "operand"))
+    for a, b in ternary_spans(toks):
+        for v in ("1", "0"):
+            out.append((toks[a].start, toks[b].end, v, "condition"))
+    # Statements inside function bodies: from a ';', '{' or '}' to the next ';'
+    # at the same parenthesis level. Declarations and returns are deleted too:
+    # where that does not compile, the mutant is not counted.
+    level = 0
+    for i, t in enumerate(toks):
+        level += {"(": 1, ")": -1}.get(t.text, 0)
+        if t.text == ";" and level == 0 and in_function(t):
+            j = i - 1
+            while j >= 0 and toks[j].text not in (";", "{", "}"):
+                j -= 1
+            first = toks[j + 1]
+            if first.text in ("return",) and toks[j + 2].text != ";":
+                value = src[toks[j + 2].start:toks[i - 1].end]
+                for v in ("0", "-2"):
+                    if SAME_VALUE.get(value) != v:  # not a mutant: the same value by name
+                        out.append((toks[j + 2].start, toks[i - 1].end, v, "return"))
+            if first.text not in ("else",):
+                out.append((first.start, t.end, ";", "delete"))
+    return out, funcs
+
+
+def line_of(src, pos):
+    return src.count("\n", 0, pos) + 1
+
+
+def line_text(src, pos):
+    a = src.rfind("\n", 0, pos) + 1
+    b = src.find("\n", pos)
+    return src[a: b if b >= 0 else len(src)]
+
+
+def describe(src, funcs, m):
+    """Key (function, original line, mutated line) and where it is."""
+    start, end, repl, _ = m
+    mutated = src[:start] + repl + src[end:]
+    a = src.rfind("\n", 0, start) + 1
+    orig_line = line_text(src, start).strip()
+    new_line = line_text(mutated, a).strip() if mutated[a:].strip() else ""
+    # A change spanning lines: show every line of it.
+    if "\n" in src[start:end]:
+        orig_line = " ".join(s.strip() for s in src[a: src.find("\n", end)].split("\n"))
+        new_line = line_text(mutated, a).strip()
+    return (function_at(funcs, start), orig_line, new_line), line_of(src, start)
+
+
+def read_equivalents(path):
+    out, func, pending = {}, None, {}
+    if not os.path.exists(path):
+        return out
+    for raw in open(path, encoding="utf-8"):
+        line = raw.rstrip("\n")
+        if not line.strip() or line.startswith("#"):
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            func = line[1:-1]
+        elif line.startswith("- "):
+            pending = {"orig": line[2:]}
+        elif line.startswith("+ "):
+            pending["new"] = line[2:]
+        elif line.startswith("= "):
+            out[(func, pending["orig"], pending["new"])] = line[2:]
+    return out
+
+
+def prepare_worker(n, build_type):
+    """A copy of the tracked sources and its own configured build tree."""
+    src = os.path.join(WORK, f"w{n}", "src")
+    bld = os.path.join(WORK, f"w{n}", "build")
+    files = subprocess.run(["git", "ls-files"], cwd=ROOT, capture_output=True, text=True,
+                           check=True).stdout.split()
+    for f in files:
+        dst = os.path.join(src, f)
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        if not os.path.exists(dst) or open(os.path.join(ROOT, f), "rb").read() != open(dst, "rb").read():
+            shutil.copy2(os.path.join(ROOT, f), dst)
+    # Sanitizers turn a mutant's stray write or read into a failure; warnings
+    # do not stop a mutant (an unused argument is part of some faults).
+    sanitize = "-fsanitize=address,undefined -fno-sanitize-recover=all"
+    subprocess.run(["cmake", "-S", src, "-B", bld, "-G", "Ninja", f"-DCMAKE_BUILD_TYPE={build_type}",
+                    f"-DCMAKE_C_FLAGS={sanitize}", f"-DCMAKE_CXX_FLAGS={sanitize}",
+                    f"-DCMAKE_EXE_LINKER_FLAGS={sanitize}",
+                    "-DTOVIX_TARGET_RUNS=OFF", "-DTOVIX_WERROR=OFF"], check=True, capture_output=True)
+    return src, bld
+
+
+def run_mutant(worker, text):
+    """'killed', 'survived' or 'uncompilable'."""
+    src, bld = worker
+    with open(os.path.join(src, DRIVER), "w", encoding="utf-8") as f:
+        f.write(text)
+    build = subprocess.run(["cmake", "--build", bld, "--target", *BUILD_TARGETS], capture_output=True)
+    if build.returncode != 0:
+        return "uncompilable"
+    tests = subprocess.run(["ctest", "--test-dir", bld, "--stop-on-failure", "--timeout",
+                            str(TIMEOUT_S), "-R", "^(" + "|".join(re.escape(e) for e in ENTRIES) + ")$"],
+                           capture_output=True, text=True)
+    if tests.returncode == 0 and f"out of {len(ENTRIES)}" in tests.stdout:
+        return "survived"
+    return "killed"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--list", action="store_true", help="list the mutants and stop")
+    ap.add_argument("--only", default="", help="run only mutants whose key contains this")
+    args = ap.parse_args()
+
+    path = os.path.join(ROOT, DRIVER)
+    src = open(path, encoding="utf-8").read()
+    found, funcs = mutants(src)
+    seen, todo = set(), []
+    for m in found:
+        text = src[: m[0]] + m[2] + src[m[1]:]
+        if text == src or text in seen:
+            continue
+        seen.add(text)
+        key, line = describe(src, funcs, m)
+        if args.only and args.only not in " ".join(key):
+            continue
+        todo.append((key, line, m[3], text))
+    if args.list:
+        for key, line, op, _ in todo:
+            print(f"{DRIVER}:{line} [{op}] {key[0]}: {key[1]}  ->  {key[2]}")
+        print(f"{len(todo)} mutants")
+        return 0
+
+    began = time.monotonic()
+    print(f"{len(todo)} mutants of {DRIVER}, {args.jobs} workers; entries run: {', '.join(ENTRIES)}")
+    workers = [prepare_worker(n, "Release") for n in range(args.jobs)]
+    # Each worker has its own tree; the pristine source is restored at the end.
+    free = list(workers)
+    lock = threading.Lock()
+
+    def job(item):
+        with lock:
+            worker = free.pop()
+        try:
+            return item, run_mutant(worker, item[3])
+        finally:
+            with lock:
+                free.append(worker)
+
+    results = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for n, (item, outcome) in enumerate(pool.map(job, todo), 1):
+            results.append((item, outcome))
+            if n % 50 == 0:
+                print(f"  {n}/{len(todo)} done, {time.monotonic() - began:.0f} s", flush=True)
+    for worker in workers:
+        shutil.copy2(path, os.path.join(worker[0], DRIVER))
+
+    equivalents = read_equivalents(EQUIVALENTS)
+    killed = [r for r in results if r[1] == "killed"]
+    broken = [r for r in results if r[1] == "uncompilable"]
+    alive = [r for r in results if r[1] == "survived"]
+    known = [r for r in alive if r[0][0] in equivalents]
+    unknown = [r for r in alive if r[0][0] not in equivalents]
+    counted = len(killed) + len(alive)
+    print(f"\nmutation report for {DRIVER}")
+    print(f"  mutants:       {len(results)} ({len(broken)} uncompilable, not counted)")
+    print(f"  killed:        {len(killed)} of {counted}")
+    print(f"  equivalent:    {len(known)} (listed in mutation/equivalents.txt)")
+    print(f"  survivors:     {len(unknown)}")
+    print(f"  time:          {time.monotonic() - began:.0f} s")
+    for (key, line, op, _), _ in known:
+        print(f"  equivalent {DRIVER}:{line} {key[0]}: {key[1]}  ->  {key[2]}\n"
+              f"             because {equivalents[key]}")
+    for (key, line, op, _), _ in unknown:
+        print(f"  SURVIVED [{op}] {DRIVER}:{line} in {key[0]}\n"
+              f"      was: {key[1]}\n      now: {key[2]}")
+    if not args.only:
+        existing = {r[0][0] for r in results}
+        for key in equivalents:
+            if key not in existing:
+                print(f"  warning: listed equivalent no longer exists: [{key[0]}] {key[1]} -> {key[2]}")
+    return 1 if unknown else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
