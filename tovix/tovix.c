@@ -86,8 +86,8 @@ static int tovix_write2(tovix_dev_t *p_dev, uint8_t reg, uint8_t val0, uint8_t v
 
 static uint8_t tovix_char_flags(uint8_t is_dp_disp, uint8_t is_flash)
 {
-    return (uint8_t)((is_dp_disp != 0U ? TOVIX_CHAR_DP : 0U) |
-                     (is_flash != 0U ? TOVIX_CHAR_FLASH : 0U));
+    return (uint8_t)(((is_dp_disp != 0U) ? TOVIX_CHAR_DP : 0U) |
+                     ((is_flash != 0U) ? TOVIX_CHAR_FLASH : 0U));
 }
 
 /* Character command shared by characters, strings and digits; operand is
@@ -106,7 +106,7 @@ static int tovix_char_show(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t fla
 {
     uint8_t code = 0U;
 
-    while (code < TOVIX_CHAR_NUM && tovix_char_table[code] != ch) {
+    while ((code < TOVIX_CHAR_NUM) && (tovix_char_table[code] != ch)) {
         code++;
     }
     if (code == TOVIX_CHAR_NUM) {
@@ -145,8 +145,8 @@ static void tovix_key_int_handler(void *p_arg, const uint8_t key_buf[])
     const tovix_dev_t *p_dev = (const tovix_dev_t *)p_arg;
 
     /* A report may come before any callback is registered: drop it. */
-    if (p_dev == NULL || (key_buf[TOVIX_KEY_STATUS] & TOVIX_KEY_EVENT) == 0U ||
-        p_dev->pfn_key_cb == NULL) {
+    if ((p_dev == NULL) || ((key_buf[TOVIX_KEY_STATUS] & TOVIX_KEY_EVENT) == 0U) ||
+        (p_dev->pfn_key_cb == NULL)) {
         return;
     }
     p_dev->pfn_key_cb(p_dev->p_key_arg, key_buf[TOVIX_KEY_VAL], key_buf[TOVIX_KEY_REPEAT],
@@ -155,7 +155,7 @@ static void tovix_key_int_handler(void *p_arg, const uint8_t key_buf[])
 
 tovix_dev_t *tovix_init(tovix_dev_t *p_dev, const tovix_plfm_init_info_t *p_info)
 {
-    if (p_dev == NULL || p_info == NULL) {
+    if ((p_dev == NULL) || (p_info == NULL)) {
         return NULL;
     }
     /* The platform may deliver a report as soon as it is open. */
@@ -169,7 +169,7 @@ tovix_dev_t *tovix_init(tovix_dev_t *p_dev, const tovix_plfm_init_info_t *p_info
 
 int tovix_key_cb_set(tovix_dev_t *p_dev, tovix_key_cb_t pfn_key_cb, void *p_key_arg)
 {
-    if (p_dev == NULL || pfn_key_cb == NULL) {
+    if ((p_dev == NULL) || (pfn_key_cb == NULL)) {
         return TOVIX_ERR_PARAM;
     }
     p_dev->pfn_key_cb = pfn_key_cb;
@@ -193,20 +193,23 @@ int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t i
 
 int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str)
 {
-    if (p_dev == NULL || str == NULL || pos >= TOVIX_DIGIT_NUM) {
+    if ((p_dev == NULL) || (str == NULL) || (pos >= TOVIX_DIGIT_NUM)) {
         return TOVIX_ERR_PARAM;
     }
-    while (*str != '\0' && pos < TOVIX_DIGIT_NUM) {
-        char ch = *str++;
+    while ((*str != '\0') && (pos < TOVIX_DIGIT_NUM)) {
+        char ch = *str;
         uint8_t flags = 0U; /* strings never flash */
         int ret;
 
+        str++;
         if (ch == '.') {
             ch = ' '; /* a dot with no character of its own lights a blank position */
             flags = TOVIX_CHAR_DP;
         } else if (*str == '.') {
-            flags = TOVIX_CHAR_DP;
+            flags = TOVIX_CHAR_DP; /* the dot joins the character before it */
             str++;
+        } else {
+            /* a character without a point */
         }
         ret = tovix_char_show(p_dev, pos, ch, flags);
         if (ret != 0) {
@@ -229,10 +232,10 @@ int tovix_digitron_disp_num(tovix_dev_t *p_dev, uint8_t pos, uint8_t num, uint8_
 
 int tovix_digitron_dispbuf_set(tovix_dev_t *p_dev, uint8_t pos, const uint8_t *p_buf, uint8_t len)
 {
-    if (p_buf == NULL || p_dev == NULL || pos >= TOVIX_DIGIT_NUM) {
+    if ((p_buf == NULL) || (p_dev == NULL) || (pos >= TOVIX_DIGIT_NUM)) {
         return TOVIX_ERR_PARAM;
     }
-    if ((unsigned int)pos + len > TOVIX_DIGIT_NUM) { /* full width: 11 + 255 must not wrap */
+    if (((unsigned int)pos + len) > TOVIX_DIGIT_NUM) { /* full width: 11 + 255 must not wrap */
         len = (uint8_t)(TOVIX_DIGIT_NUM - pos);
     }
     return tovix_reg_write(p_dev, (uint8_t)(TOVIX_REG_DISPBUF + pos), p_buf, len);
@@ -256,19 +259,22 @@ int tovix_digitron_disp_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val)
 
 int tovix_digitron_seg_ctrl(tovix_dev_t *p_dev, uint8_t pos, uint8_t seg, uint8_t is_on)
 {
-    if (pos >= TOVIX_DIGIT_NUM || seg >= TOVIX_SEG_NUM) {
+    if ((pos >= TOVIX_DIGIT_NUM) || (seg >= TOVIX_SEG_NUM)) {
         return TOVIX_ERR_PARAM;
     }
-    return tovix_write2(p_dev, TOVIX_REG_CMD, is_on != 0U ? TOVIX_CMD_SEG_ON : TOVIX_CMD_SEG_OFF,
+    return tovix_write2(p_dev, TOVIX_REG_CMD, (is_on != 0U) ? TOVIX_CMD_SEG_ON : TOVIX_CMD_SEG_OFF,
                         (uint8_t)((pos << 4) | seg));
 }
 
 int tovix_digitron_shift(tovix_dev_t *p_dev, uint8_t dir, uint8_t is_cyclic, uint8_t num)
 {
-    unsigned int cmd = dir != 0U ? TOVIX_CMD_SHIFT : TOVIX_CMD_SHIFT_BACK;
+    unsigned int cmd = TOVIX_CMD_SHIFT_BACK;
 
     if (num >= TOVIX_DIGIT_NUM) {
         return TOVIX_ERR_PARAM;
+    }
+    if (dir != 0U) {
+        cmd = TOVIX_CMD_SHIFT;
     }
     if (is_cyclic != 0U) {
         cmd += TOVIX_SHIFT_CYCLIC; /* a sum: 0x70 + 0x10 carries into 0x80 */
