@@ -102,7 +102,8 @@ int main(void)
     }
     any_report(report); /* before any callback */
     (void)tovix_key_cb_set(Frama_C_nondet(0, 1) ? p_dev : NULL,
-                           Frama_C_nondet(0, 1) ? user_key_cb : NULL, Frama_C_nondet(0, 1) ? &dev : NULL);
+                           Frama_C_nondet(0, 1) ? user_key_cb : NULL,
+                           Frama_C_nondet(0, 1) ? &dev : NULL);
     any_report(report); /* with or without one */
 
     /* Every operation, each argument over its whole range, the record null or not. */
@@ -111,7 +112,8 @@ int main(void)
                                    any_u8());
     (void)tovix_digitron_disp_str(p_dev, any_u8(), Frama_C_nondet(0, 1) ? str : NULL);
     (void)tovix_digitron_disp_num(p_dev, any_u8(), any_u8(), any_u8(), any_u8());
-    (void)tovix_digitron_dispbuf_set(p_dev, any_u8(), Frama_C_nondet(0, 1) ? bytes : NULL, any_u8());
+    (void)tovix_digitron_dispbuf_set(p_dev, any_u8(), Frama_C_nondet(0, 1) ? bytes : NULL,
+                                     any_u8());
     (void)tovix_digitron_flash_time_cfg(p_dev, any_u16(), any_u16());
     (void)tovix_digitron_flash_ctrl(p_dev, any_u16());
     (void)tovix_digitron_disp_ctrl(p_dev, any_u16());

@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "bus_log.h"
+#include "record_plfm.h"
 #include "reference.h"
 #include "tovix.h"
 
@@ -74,39 +75,7 @@ static void finish(int status) /* semihosting passes the status to the emulator 
 
 #define SHOWN_FAILURES 20U /* printed in full; the rest are counted */
 
-/* ---- The recording platform ---- */
-static bus_log_t seen;     /* what the driver wrote */
-static bus_log_t expected; /* what the reference says it should have */
-static unsigned init_calls, deinit_calls;
-static int init_result, deinit_result;
-static tovix_plfm_int_cb_t handler; /* the key-report handler the driver gave */
-static void *handler_arg;
-static const tovix_plfm_init_info_t *init_info;
-static tovix_plfm_t *init_plfm, *deinit_plfm;
-
-int tovix_plfm_init(tovix_plfm_t *p_plfm, const tovix_plfm_init_info_t *p_info,
-                    tovix_plfm_int_cb_t pfn_int_cb, void *p_arg)
-{
-    init_calls++;
-    init_plfm = p_plfm;
-    init_info = p_info;
-    handler = pfn_int_cb;
-    handler_arg = p_arg;
-    return init_result;
-}
-
-int tovix_plfm_i2c_write(tovix_plfm_t *p_plfm, uint8_t reg, const uint8_t *p_buf, uint8_t len)
-{
-    (void)p_plfm;
-    return bus_log_write(&seen, reg, p_buf, len);
-}
-
-int tovix_plfm_deinit(tovix_plfm_t *p_plfm)
-{
-    deinit_calls++;
-    deinit_plfm = p_plfm;
-    return deinit_result;
-}
+static bus_log_t expected; /* what the reference says the driver should have written */
 
 /* ---- The user's key callback ---- */
 static unsigned key_calls;
@@ -144,7 +113,7 @@ static void show_log(const bus_log_t *log)
 /* One check: the operation's result and writes against the reference's. */
 static void check(const char *op, long a, long b, long c, int got, int want)
 {
-    if (got == want && bus_log_same(&seen, &expected)) {
+    if (got == want && bus_log_same(&record.seen, &expected)) {
         passed++;
         return;
     }
@@ -153,7 +122,7 @@ static void check(const char *op, long a, long b, long c, int got, int want)
         show_log(&expected);
         OUT("%s", "; seen ");
         OUT("%d,", got);
-        show_log(&seen);
+        show_log(&record.seen);
         OUT("%s", "\n");
     }
 }
@@ -178,7 +147,7 @@ static void arm(unsigned long i)
     if ((i & 16U) != 0U) {
         code = -code;
     }
-    bus_log_reset(&seen, fail_at, code);
+    bus_log_reset(&record.seen, fail_at, code);
     bus_log_reset(&expected, fail_at, code);
 }
 
@@ -350,7 +319,7 @@ static void check_strings(void)
                 uint8_t at = fail == 0U ? 0U : (fail == 1U ? 1U : 3U);
                 int code = (i & 1U) ? -(int)(k + 3U) : (int)(k + 3U);
 
-                bus_log_reset(&seen, at, code);
+                bus_log_reset(&record.seen, at, code);
                 bus_log_reset(&expected, at, code);
                 check(TXT("disp_str"), (long)pos, (long)k, (long)at,
                       tovix_digitron_disp_str(&dev, (uint8_t)pos, s),
@@ -439,7 +408,7 @@ static void deliver(unsigned status, int have_callback, void *arg)
     report[2] = (uint8_t)(status + 7U);
     report[3] = (uint8_t)~status;
     key_arg = NULL;
-    handler(arg, report);
+    record.handler(arg, report);
     expect(key_calls - before == (want ? 1U : 0U) &&
                (!want || (key_arg == (void *)&info && key_bytes[0] == report[1] &&
                           key_bytes[1] == report[2] && key_bytes[2] == report[3])),
@@ -455,51 +424,55 @@ static void check_lifecycle(void)
 
     /* A null argument: null, the platform is not called, the record untouched. */
     memset(&spare, 0xA5, sizeof(spare));
-    init_calls = 0U;
-    expect(tovix_init(NULL, &info) == NULL && init_calls == 0U, TXT("init null record"), 0L, 0L);
-    expect(tovix_init(&spare, NULL) == NULL && init_calls == 0U, TXT("init null info"), 0L, 0L);
+    record.init_calls = 0U;
+    expect(tovix_init(NULL, &info) == NULL && record.init_calls == 0U, TXT("init null record"), 0L,
+           0L);
+    expect(tovix_init(&spare, NULL) == NULL && record.init_calls == 0U, TXT("init null info"), 0L,
+           0L);
     memset(&dev, 0xA5, sizeof(dev));
     expect(memcmp(&spare, &dev, sizeof(dev)) == 0, TXT("init null info: record"), 0L, 0L);
     /* A failing platform: null, after one call that saw the right arguments. */
     for (k = 0U; k < 3U; k++) {
-        init_calls = 0U;
-        init_result = results[k];
-        expect(tovix_init(&spare, &info) == NULL && init_calls == 1U, TXT("init failing platform"),
-               (long)results[k], 0L);
+        record.init_calls = 0U;
+        record.init_result = results[k];
+        expect(tovix_init(&spare, &info) == NULL && record.init_calls == 1U,
+               TXT("init failing platform"), (long)results[k], 0L);
     }
-    init_result = 0;
-    init_calls = 0U;
+    record.init_result = 0;
+    record.init_calls = 0U;
     memset(&dev, 0xA5, sizeof(dev)); /* a stale callback must not survive init */
-    expect(tovix_init(&dev, &info) == &dev && init_calls == 1U && init_plfm == &dev.plfm &&
-               init_info == &info && handler != NULL && handler_arg == (void *)&dev,
+    expect(tovix_init(&dev, &info) == &dev && record.init_calls == 1U &&
+               record.init_plfm == &dev.plfm && record.init_info == &info &&
+               record.handler != NULL && record.handler_arg == (void *)&dev,
            TXT("init"), 0L, 0L);
     for (status = 0U; status < 256U; status++) {
-        deliver(status, 0, handler_arg);
+        deliver(status, 0, record.handler_arg);
     }
     expect(tovix_key_cb_set(NULL, on_key, (void *)&info) == TOVIX_ERR_PARAM,
            TXT("key_cb_set null record"), 0L, 0L);
     expect(tovix_key_cb_set(&dev, NULL, (void *)&info) == TOVIX_ERR_PARAM,
            TXT("key_cb_set null callback"), 0L, 0L);
     for (status = 0U; status < 2U; status++) {
-        deliver(status, 0, handler_arg);
+        deliver(status, 0, record.handler_arg);
     }
     expect(tovix_key_cb_set(&dev, on_key, (void *)&info) == 0, TXT("key_cb_set"), 0L, 0L);
     expect(tovix_key_cb_set(&dev, NULL, NULL) == TOVIX_ERR_PARAM, TXT("key_cb_set keeps"), 0L, 0L);
     for (status = 0U; status < 256U; status++) {
-        deliver(status, 1, handler_arg);
+        deliver(status, 1, record.handler_arg);
         deliver(status, 1, NULL);
     }
     /* deinit: the platform's result, unchanged; a null record is refused. */
     for (k = 0U; k < 3U; k++) {
-        deinit_calls = 0U;
-        deinit_result = k == 0U ? 0 : results[k];
-        expect(tovix_deinit(&dev) == deinit_result && deinit_calls == 1U &&
-                   deinit_plfm == &dev.plfm,
-               TXT("deinit"), (long)deinit_result, 0L);
+        record.deinit_calls = 0U;
+        record.deinit_result = k == 0U ? 0 : results[k];
+        expect(tovix_deinit(&dev) == record.deinit_result && record.deinit_calls == 1U &&
+                   record.deinit_plfm == &dev.plfm,
+               TXT("deinit"), (long)record.deinit_result, 0L);
     }
-    deinit_calls = 0U;
-    expect(tovix_deinit(NULL) == TOVIX_ERR_PARAM && deinit_calls == 0U, TXT("deinit null"), 0L, 0L);
-    deinit_result = 0;
+    record.deinit_calls = 0U;
+    expect(tovix_deinit(NULL) == TOVIX_ERR_PARAM && record.deinit_calls == 0U, TXT("deinit null"),
+           0L, 0L);
+    record.deinit_result = 0;
 }
 
 /* The function-key macro for every byte and every key number. */
@@ -542,7 +515,7 @@ static void measure_stack(void)
 {
     static const uint8_t bytes[12] = {1};
 
-    bus_log_reset(&seen, 0U, 0);
+    bus_log_reset(&record.seen, 0U, 0);
     MEASURE("tovix_init", tovix_init(&dev, &info));
     MEASURE("tovix_key_cb_set", tovix_key_cb_set(&dev, on_key, NULL));
     MEASURE("tovix_deinit", tovix_deinit(&dev));
