@@ -77,20 +77,6 @@ static void finish(int status) /* semihosting passes the status to the emulator 
 
 static bus_log_t expected; /* what the reference says the driver should have written */
 
-/* ---- The user's key callback ---- */
-static unsigned key_calls;
-static void *key_arg;
-static uint8_t key_bytes[3];
-
-static void on_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
-{
-    key_calls++;
-    key_arg = p_arg;
-    key_bytes[0] = key_val;
-    key_bytes[1] = repeat_cnt;
-    key_bytes[2] = funkey_val;
-}
-
 /* ---- Checks ---- */
 static unsigned long passed, failed;
 
@@ -400,18 +386,18 @@ static void check_nulls(void)
 static void deliver(unsigned status, int have_callback, void *arg)
 {
     uint8_t report[4];
-    unsigned before = key_calls;
+    unsigned before = record.key_calls;
     int want = ref_key_reaches_user((uint8_t)status, have_callback, arg != NULL);
 
     report[0] = (uint8_t)status;
     report[1] = (uint8_t)(status ^ 0x5AU);
     report[2] = (uint8_t)(status + 7U);
     report[3] = (uint8_t)~status;
-    key_arg = NULL;
+    record.key_arg = NULL;
     record.handler(arg, report);
-    expect(key_calls - before == (want ? 1U : 0U) &&
-               (!want || (key_arg == (void *)&info && key_bytes[0] == report[1] &&
-                          key_bytes[1] == report[2] && key_bytes[2] == report[3])),
+    expect(record.key_calls - before == (want ? 1U : 0U) &&
+               (!want || (record.key_arg == (void *)&info && record.key_bytes[0] == report[1] &&
+                          record.key_bytes[1] == report[2] && record.key_bytes[2] == report[3])),
            TXT("key report"), (long)status, (long)have_callback);
 }
 
@@ -448,14 +434,14 @@ static void check_lifecycle(void)
     for (status = 0U; status < 256U; status++) {
         deliver(status, 0, record.handler_arg);
     }
-    expect(tovix_key_cb_set(NULL, on_key, (void *)&info) == TOVIX_ERR_PARAM,
+    expect(tovix_key_cb_set(NULL, record_key_cb, (void *)&info) == TOVIX_ERR_PARAM,
            TXT("key_cb_set null record"), 0L, 0L);
     expect(tovix_key_cb_set(&dev, NULL, (void *)&info) == TOVIX_ERR_PARAM,
            TXT("key_cb_set null callback"), 0L, 0L);
     for (status = 0U; status < 2U; status++) {
         deliver(status, 0, record.handler_arg);
     }
-    expect(tovix_key_cb_set(&dev, on_key, (void *)&info) == 0, TXT("key_cb_set"), 0L, 0L);
+    expect(tovix_key_cb_set(&dev, record_key_cb, (void *)&info) == 0, TXT("key_cb_set"), 0L, 0L);
     expect(tovix_key_cb_set(&dev, NULL, NULL) == TOVIX_ERR_PARAM, TXT("key_cb_set keeps"), 0L, 0L);
     for (status = 0U; status < 256U; status++) {
         deliver(status, 1, record.handler_arg);
@@ -517,7 +503,7 @@ static void measure_stack(void)
 
     bus_log_reset(&record.seen, 0U, 0);
     MEASURE("tovix_init", tovix_init(&dev, &info));
-    MEASURE("tovix_key_cb_set", tovix_key_cb_set(&dev, on_key, NULL));
+    MEASURE("tovix_key_cb_set", tovix_key_cb_set(&dev, record_key_cb, NULL));
     MEASURE("tovix_deinit", tovix_deinit(&dev));
     MEASURE("tovix_digitron_disp_char", tovix_digitron_disp_char(&dev, 11U, ' ', 1U, 1U));
     MEASURE("tovix_digitron_disp_str",

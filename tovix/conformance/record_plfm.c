@@ -27,3 +27,12 @@ int tovix_plfm_deinit(tovix_plfm_t *p_plfm)
     record.deinit_plfm = p_plfm;
     return record.deinit_result;
 }
+
+void record_key_cb(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
+{
+    record.key_calls++;
+    record.key_arg = p_arg;
+    record.key_bytes[0] = key_val;
+    record.key_bytes[1] = repeat_cnt;
+    record.key_bytes[2] = funkey_val;
+}

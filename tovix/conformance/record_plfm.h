@@ -3,7 +3,8 @@
 /* A platform layer that records what the driver asks of it instead of driving
  * a bus: each write into a bus log (which can be told to fail a write), each
  * init and deinit with its arguments, and the key-report handler the driver
- * hands over, so that a test can deliver reports through it. */
+ * hands over, so that a test can deliver reports through it; and a user key
+ * callback that records what reaches it. */
 #ifndef RECORD_PLFM_H
 #define RECORD_PLFM_H
 
@@ -22,8 +23,14 @@ typedef struct {
     unsigned deinit_calls;
     int deinit_result; /* what tovix_plfm_deinit returns */
     tovix_plfm_t *deinit_plfm;
+    unsigned key_calls; /* calls of record_key_cb, its last argument and bytes */
+    void *key_arg;
+    uint8_t key_bytes[3];
 } record_plfm_t;
 
 extern record_plfm_t record;
+
+/** A user key callback that records each call in record. */
+void record_key_cb(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val);
 
 #endif /* RECORD_PLFM_H */

@@ -42,21 +42,10 @@ static int take16(input_t *in, uint16_t *out)
     return 1;
 }
 
-/* The user's callback, and what the model says each record holds. */
-static unsigned calls;
-static void *call_arg;
-static uint8_t call_bytes[3];
+/* Arguments a callback can be registered with, one per record. */
 static int tags[2];
 
-static void on_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
-{
-    calls++;
-    call_arg = p_arg;
-    call_bytes[0] = key_val;
-    call_bytes[1] = repeat_cnt;
-    call_bytes[2] = funkey_val;
-}
-
+/* What the model says each record holds. */
 typedef struct {
     int has_cb;
     void *cb_arg;
@@ -117,7 +106,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!take(&in, &a)) {
                 return 0;
             }
-            got = tovix_key_cb_set(p, (a & 1U) ? on_key : NULL, (a & 2U) ? &tags[k] : NULL);
+            got = tovix_key_cb_set(p, (a & 1U) ? record_key_cb : NULL, (a & 2U) ? &tags[k] : NULL);
             want = ok && (a & 1U) ? 0 : TOVIX_ERR_PARAM;
             if (want == 0) {
                 model[k].has_cb = 1;
@@ -127,7 +116,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         case 2: { /* a key report through the handler, to this record or with no argument */
             uint8_t report[4];
-            unsigned before = calls;
+            unsigned before = record.key_calls;
             int reaches;
 
             if (!take(&in, &report[0]) || !take(&in, &report[1]) || !take(&in, &report[2]) ||
@@ -135,12 +124,12 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 return 0;
             }
             reaches = ref_key_reaches_user(report[0], model[k].has_cb, ok);
-            call_arg = NULL;
+            record.key_arg = NULL;
             record.handler(ok ? (void *)&dev[k] : NULL, report);
-            got = (int)(calls - before);
+            got = (int)(record.key_calls - before);
             want = reaches;
-            if (reaches && (call_arg != model[k].cb_arg || call_bytes[0] != report[1] ||
-                            call_bytes[1] != report[2] || call_bytes[2] != report[3])) {
+            if (reaches && (record.key_arg != model[k].cb_arg || record.key_bytes[0] != report[1] ||
+                            record.key_bytes[1] != report[2] || record.key_bytes[2] != report[3])) {
                 fail("callback arguments", step, 0, 1);
             }
             break;
