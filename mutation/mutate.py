@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 """Mutation gate: does the test suite notice a wrong byte?
 
-Makes every single-point mutant of the driver (tovix/tovix.c), builds each and
+Makes every single-point mutant of the driver (tovix/tovix.c and its register
+map tovix/tovix_regs.h), builds each and
 runs the CTest entries that exercise the driver against it. A mutant is killed
 when an entry fails, crashes or times out. It survives when all pass: then no
 test checks what that line does. A mutant that does not compile is not counted.
@@ -32,7 +33,7 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DRIVER = "tovix/tovix.c"
+DRIVER = ["tovix/tovix.c", "tovix/tovix_regs.h"]  # the code and its register map
 EQUIVALENTS = os.path.join(ROOT, "mutation", "equivalents.txt")
 WORK = os.path.join(ROOT, "build-mutation")
 # The entries that run the driver. Left out, as they cannot notice a driver
@@ -286,10 +287,12 @@ def prepare_worker(n, build_type):
     return src, bld
 
 
-def run_mutant(worker, text):
+def run_mutant(worker, path, text):
     """'killed', 'survived' or 'uncompilable'."""
     src, bld = worker
-    with open(os.path.join(src, DRIVER), "w", encoding="utf-8") as f:
+    for name in DRIVER:  # the other files as they are
+        shutil.copy2(os.path.join(ROOT, name), os.path.join(src, name))
+    with open(os.path.join(src, path), "w", encoding="utf-8") as f:
         f.write(text)
     build = subprocess.run(["cmake", "--build", bld, "--target", *BUILD_TARGETS], capture_output=True)
     if build.returncode != 0:
@@ -309,27 +312,27 @@ def main():
     ap.add_argument("--only", default="", help="run only mutants whose key contains this")
     args = ap.parse_args()
 
-    path = os.path.join(ROOT, DRIVER)
-    src = open(path, encoding="utf-8").read()
-    found, funcs = mutants(src)
     seen, todo = set(), []
-    for m in found:
-        text = src[: m[0]] + m[2] + src[m[1]:]
-        if text == src or text in seen:
-            continue
-        seen.add(text)
-        key, line = describe(src, funcs, m)
-        if args.only and args.only not in " ".join(key):
-            continue
-        todo.append((key, line, m[3], text))
+    for path in DRIVER:
+        src = open(os.path.join(ROOT, path), encoding="utf-8").read()
+        found, funcs = mutants(src)
+        for m in found:
+            text = src[: m[0]] + m[2] + src[m[1]:]
+            if text == src or text in seen:
+                continue
+            seen.add(text)
+            key, line = describe(src, funcs, m)
+            if args.only and args.only not in " ".join(key):
+                continue
+            todo.append((key, f"{path}:{line}", m[3], text, path))
     if args.list:
-        for key, line, op, _ in todo:
-            print(f"{DRIVER}:{line} [{op}] {key[0]}: {key[1]}  ->  {key[2]}")
+        for key, where, op, _, _ in todo:
+            print(f"{where} [{op}] {key[0]}: {key[1]}  ->  {key[2]}")
         print(f"{len(todo)} mutants")
         return 0
 
     began = time.monotonic()
-    print(f"{len(todo)} mutants of {DRIVER}, {args.jobs} workers; entries run: {', '.join(ENTRIES)}")
+    print(f"{len(todo)} mutants of {' and '.join(DRIVER)}, {args.jobs} workers; entries run: {', '.join(ENTRIES)}")
     workers = [prepare_worker(n, "Release") for n in range(args.jobs)]
     # Each worker has its own tree; the pristine source is restored at the end.
     free = list(workers)
@@ -339,7 +342,7 @@ def main():
         with lock:
             worker = free.pop()
         try:
-            return item, run_mutant(worker, item[3])
+            return item, run_mutant(worker, item[4], item[3])
         finally:
             with lock:
                 free.append(worker)
@@ -351,7 +354,8 @@ def main():
             if n % 50 == 0:
                 print(f"  {n}/{len(todo)} done, {time.monotonic() - began:.0f} s", flush=True)
     for worker in workers:
-        shutil.copy2(path, os.path.join(worker[0], DRIVER))
+        for name in DRIVER:
+            shutil.copy2(os.path.join(ROOT, name), os.path.join(worker[0], name))
 
     equivalents = read_equivalents(EQUIVALENTS)
     killed = [r for r in results if r[1] == "killed"]
@@ -360,17 +364,17 @@ def main():
     known = [r for r in alive if r[0][0] in equivalents]
     unknown = [r for r in alive if r[0][0] not in equivalents]
     counted = len(killed) + len(alive)
-    print(f"\nmutation report for {DRIVER}")
+    print(f"\nmutation report for {' and '.join(DRIVER)}")
     print(f"  mutants:       {len(results)} ({len(broken)} uncompilable, not counted)")
     print(f"  killed:        {len(killed)} of {counted}")
     print(f"  equivalent:    {len(known)} (listed in mutation/equivalents.txt)")
     print(f"  survivors:     {len(unknown)}")
     print(f"  time:          {time.monotonic() - began:.0f} s")
-    for (key, line, op, _), _ in known:
-        print(f"  equivalent {DRIVER}:{line} {key[0]}: {key[1]}  ->  {key[2]}\n"
+    for (key, where, op, _, _), _ in known:
+        print(f"  equivalent {where} {key[0]}: {key[1]}  ->  {key[2]}\n"
               f"             because {equivalents[key]}")
-    for (key, line, op, _), _ in unknown:
-        print(f"  SURVIVED [{op}] {DRIVER}:{line} in {key[0]}\n"
+    for (key, where, op, _, _), _ in unknown:
+        print(f"  SURVIVED [{op}] {where} in {key[0]}\n"
               f"      was: {key[1]}\n      now: {key[2]}")
     if not args.only:
         existing = {r[0][0] for r in results}
