@@ -1,7 +1,7 @@
 /* SPDX-FileCopyrightText: 2026 The tovix authors
  * SPDX-License-Identifier: MIT */
 /* The chip's register map and character table, private to the driver (and
- * read by its formal contracts, tovix_spec.h, so that they are written once). */
+ * read by its formal contracts, so that they are written once). */
 #ifndef TOVIX_REGS_H
 #define TOVIX_REGS_H
 
