@@ -122,8 +122,9 @@ def read_budget(path, name):
 
 def elf_cost(args):
     prefix = args.tools
-    own = {n for n, _, _ in symbols(prefix, args.lib)}
-    public = sorted(n for n, _, t in symbols(prefix, args.lib) if t == "T")
+    lib_symbols = symbols(prefix, args.lib)
+    own = {n for n, _, _ in lib_symbols}
+    public = sorted(n for n, _, t in lib_symbols if t == "T")
     # Counted: the driver's own symbols and the runtime helpers it pulled in;
     # everything else in the image is the stub platform.
     kept = [(n, s, t) for n, s, t in symbols(prefix, args.elf) if n in own or n.startswith("__")]
