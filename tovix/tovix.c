@@ -56,6 +56,11 @@ static int tovix_char_show(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t fla
 {
     uint8_t code = 0U;
 
+    /*@ loop invariant 0 <= code <= TOVIX_CHAR_NUM;
+      @ loop invariant \forall integer k; 0 <= k < code ==> tovix_char_table[k] != ch;
+      @ loop assigns code;
+      @ loop variant TOVIX_CHAR_NUM - code;
+      @*/
     while ((code < TOVIX_CHAR_NUM) && (tovix_char_table[code] != ch)) {
         code++;
     }
@@ -80,6 +85,13 @@ static uint8_t tovix_flash_code(uint16_t time_ms)
     uint_fast16_t left = time_ms; /* fast types: no narrowing after each step */
     uint_fast8_t code = 0U;
 
+    /*@ loop invariant 0 <= code < TOVIX_FLASH_CODE_MAX;
+      @ loop invariant left == time_ms - code * TOVIX_FLASH_STEP_MS;
+      @ loop invariant code == 0 || time_ms >= TOVIX_FLASH_UP1_MS +
+      @                                         (code - 1) * TOVIX_FLASH_STEP_MS;
+      @ loop assigns left, code;
+      @ loop variant left;
+      @*/
     while (left >= TOVIX_FLASH_UP1_MS) {
         code++;
         if (code == TOVIX_FLASH_CODE_MAX) {
@@ -99,6 +111,7 @@ static void tovix_key_int_handler(void *p_arg, const uint8_t key_buf[])
         (p_dev->pfn_key_cb == NULL)) {
         return;
     }
+    /*@ calls tovix_user_key_cb; */
     p_dev->pfn_key_cb(p_dev->p_key_arg, key_buf[TOVIX_KEY_VAL], key_buf[TOVIX_KEY_REPEAT],
                       key_buf[TOVIX_KEY_FUNKEY]);
 }
@@ -146,6 +159,16 @@ int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str)
     if ((p_dev == NULL) || (str == NULL) || (pos >= TOVIX_DIGIT_NUM)) {
         return TOVIX_ERR_PARAM;
     }
+    /*@ loop invariant \at(pos, Pre) <= pos <= TOVIX_DIGIT_NUM;
+      @ loop invariant tovix_log.writes == pos - \at(pos, Pre);
+      @ loop invariant valid_read_string(str);
+      @ loop invariant \forall integer k; 0 <= k < tovix_log.writes ==>
+      @   tovix_log.reg[k] == TOVIX_REG_CMD && tovix_log.len[k] == 2 &&
+      @   tovix_log.data[k][0] == TOVIX_CMD_CHAR + \at(pos, Pre) + k &&
+      @   (tovix_log.data[k][1] & TOVIX_CHAR_FLASH) == 0 && tovix_log.ret[k] == 0;
+      @ loop assigns pos, str, tovix_log;
+      @ loop variant TOVIX_DIGIT_NUM - pos;
+      @*/
     while ((*str != '\0') && (pos < TOVIX_DIGIT_NUM)) {
         char ch = *str;
         uint8_t flags = 0U; /* strings never flash */
