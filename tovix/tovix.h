@@ -96,6 +96,11 @@ typedef struct tovix_dev {
 /**
  * @defgroup tovix_plfm Platform contract
  * @brief Supplied by the platform layer, called only by the driver.
+ *
+ * The driver's proofs (tovix_contract.h) assume what every platform layer
+ * must honour: a write reads only the @p len bytes it is handed and changes no
+ * memory of the driver's, init changes only the handle it fills in, deinit
+ * nothing of the driver's, and each key report gets back the @p p_arg of init.
  * @{
  */
 
