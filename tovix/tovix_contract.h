@@ -274,6 +274,8 @@ int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t i
   @   ensures tovix_log.writes == 1 && tovix_log.reg[0] == TOVIX_REG_CMD && tovix_log.len[0] == 2;
   @   ensures tovix_log.data[0][0] == TOVIX_CMD_CHAR + pos;
   @   ensures tovix_log.data[0][1] == (num | TOVIX_CONTRACT_FLAGS(is_dp_disp, is_flash));
+  @   // The same byte as for the digit's character: digits lead the table.
+  @   ensures tovix_is_code((char)('0' + num), num);
   @   ensures \result == tovix_log.ret[0];
   @ complete behaviors;
   @ disjoint behaviors;
