@@ -28,10 +28,12 @@ MODELS = {
 # built-in model whose C library headers fit.
 MODEL_SCRIPTS = {"ilp32_uchar": ("proof/uchar_machdep.ml", "X86_32")}
 
-# Static helpers are proved inside each operation that calls them.
+# Static helpers are proved inside each operation that calls them, but for
+# those with contracts of their own (in tovix.c), proved once.
 HELPERS = ["tovix_reg_write", "tovix_write1", "tovix_write2", "tovix_char_flags",
-           "tovix_char_send", "tovix_char_show", "tovix_mask_write", "tovix_flash_code"]
-LEMMAS = ["tovix_code_no_flash"]
+           "tovix_char_send", "tovix_mask_write", "tovix_flash_code"]
+CONTRACTED = ["tovix_char_show", "tovix_key_int_handler"]
+LEMMAS = ["tovix_code_unique", "tovix_code_dp", "tovix_code_no_flash"]
 TIMEOUT_S = 300  # per run: the gate's budget
 
 CPP_ARGS = "-Itovix -Itovix/test -include tovix/tovix_contract.h"
@@ -50,7 +52,7 @@ LEMMA_RUN = ["-wp-timeout", "1", "-wp-auto", "wp:range", "-wp-prop", ",".join(LE
 def expected_functions():
     header = open(os.path.join(ROOT, "tovix", "tovix.h")).read()
     public = re.findall(r"^[a-z_]+ \*?(tovix_\w+)\(", header, re.M)
-    return [f for f in public if not f.startswith("tovix_plfm_")] + ["tovix_key_int_handler"]
+    return [f for f in public if not f.startswith("tovix_plfm_")] + CONTRACTED
 
 
 def run(model, kind, args):

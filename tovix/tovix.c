@@ -52,6 +52,25 @@ static int tovix_char_send(tovix_dev_t *p_dev, uint8_t pos, uint8_t operand)
 
 /* Four arguments, all in registers: strings call this rather than the
  * five-argument public operation to keep their stack chain short. */
+/*@ requires p_dev == \null || \valid(p_dev);
+  @ requires 0 <= tovix_log.writes < TOVIX_DIGIT_NUM;
+  @ assigns tovix_log.writes, tovix_log.reg[tovix_log.writes], tovix_log.len[tovix_log.writes],
+  @         tovix_log.ret[tovix_log.writes],
+  @         tovix_log.data[tovix_log.writes][0 .. TOVIX_DIGIT_NUM - 1];
+  @ behavior refused:
+  @   assumes p_dev == \null || pos >= TOVIX_DIGIT_NUM || !tovix_has_char(ch);
+  @   ensures \result == TOVIX_ERR_PARAM && tovix_log.writes == \old(tovix_log.writes);
+  @ behavior shown:
+  @   assumes p_dev != \null && pos < TOVIX_DIGIT_NUM && tovix_has_char(ch);
+  @   ensures tovix_log.writes == \old(tovix_log.writes) + 1;
+  @   ensures \let w = \old(tovix_log.writes);
+  @     tovix_log.reg[w] == TOVIX_REG_CMD && tovix_log.len[w] == 2 &&
+  @     tovix_log.data[w][0] == TOVIX_CMD_CHAR + pos && \result == tovix_log.ret[w] &&
+  @     \exists integer code;
+  @       tovix_is_code(ch, code) && tovix_log.data[w][1] == (uint8_t)(code | flags);
+  @ complete behaviors;
+  @ disjoint behaviors;
+  @*/
 static int tovix_char_show(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t flags)
 {
     uint8_t code = 0U;
@@ -67,6 +86,7 @@ static int tovix_char_show(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t fla
     if (code == TOVIX_CHAR_NUM) {
         return TOVIX_ERR_PARAM;
     }
+    /*@ assert tovix_is_code(ch, code); */
     return tovix_char_send(p_dev, pos, (uint8_t)(code | flags));
 }
 
@@ -161,11 +181,19 @@ int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str)
     }
     /*@ loop invariant \at(pos, Pre) <= pos <= TOVIX_DIGIT_NUM;
       @ loop invariant tovix_log.writes == pos - \at(pos, Pre);
-      @ loop invariant valid_read_string(str);
+      @ loop invariant 0 <= tovix_str_at((char *)\at(str, Pre), tovix_log.writes) <=
+      @                 strlen(\at(str, Pre));
       @ loop invariant \forall integer k; 0 <= k < tovix_log.writes ==>
       @   tovix_log.reg[k] == TOVIX_REG_CMD && tovix_log.len[k] == 2 &&
       @   tovix_log.data[k][0] == TOVIX_CMD_CHAR + \at(pos, Pre) + k &&
       @   (tovix_log.data[k][1] & TOVIX_CHAR_FLASH) == 0 && tovix_log.ret[k] == 0;
+      @ loop invariant str == \at(str, Pre) + tovix_str_at((char *)\at(str, Pre), tovix_log.writes);
+      @ loop invariant \forall integer k; 0 <= k < tovix_log.writes ==>
+      @   \at(str, Pre)[tovix_str_at((char *)\at(str, Pre), k)] != '\0' &&
+      @   tovix_has_char(tovix_str_char((char *)\at(str, Pre), k));
+      @ loop invariant \forall integer k, code; 0 <= k < tovix_log.writes &&
+      @   tovix_is_code(tovix_str_char((char *)\at(str, Pre), k), code) ==>
+      @   tovix_log.data[k][1] == code + tovix_str_dp((char *)\at(str, Pre), k);
       @ loop assigns pos, str, tovix_log;
       @ loop variant TOVIX_DIGIT_NUM - pos;
       @*/
@@ -184,6 +212,9 @@ int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str)
         } else {
             /* a character without a point */
         }
+        /*@ assert str == \at(str, Pre) + tovix_str_next((char *)\at(str, Pre),
+          @                   tovix_str_at((char *)\at(str, Pre), tovix_log.writes)) &&
+          @        str - \at(str, Pre) <= strlen(\at(str, Pre)); */
         ret = tovix_char_show(p_dev, pos, ch, flags);
         if (ret != 0) {
             return ret;

@@ -58,6 +58,14 @@
   @   0 <= code < TOVIX_CHAR_NUM && tovix_char_table[code] == c &&
   @   \forall integer k; 0 <= k < code ==> tovix_char_table[k] != c;
   @
+  @ // So a character has one code.
+  @ lemma tovix_code_unique: \forall char c, integer a, b;
+  @   tovix_is_code(c, a) && tovix_is_code(c, b) ==> a == b;
+  @
+  @ // The point sits above every code (proved case by case).
+  @ lemma tovix_code_dp: \forall integer code; 0 <= code < TOVIX_CHAR_NUM ==>
+  @   (code | TOVIX_CHAR_DP) == code + TOVIX_CHAR_DP;
+  @
   @ // A code with or without the point leaves the flash bit clear (proved case by case).
   @ lemma tovix_code_no_flash: \forall integer code; 0 <= code < TOVIX_CHAR_NUM ==>
   @   (code & TOVIX_CHAR_FLASH) == 0 && ((code | TOVIX_CHAR_DP) & TOVIX_CHAR_FLASH) == 0;
@@ -304,6 +312,25 @@ int tovix_digitron_dispbuf_set(tovix_dev_t *p_dev, uint8_t pos, const uint8_t *p
 
 /* ---- Strings: one write per position shown ---- */
 
+/*@ // What a string shows, position by position. A dot joins the character before
+  @ // it as its point; a dot with none before it is a blank with its point.
+  @ // tovix_str_at(s, k): where the k-th position's character starts in s.
+  @ logic integer tovix_str_next(char *s, integer i) =
+  @   s[i] != '.' && s[i + 1] == '.' ? i + 2 : i + 1;
+  @ logic integer tovix_str_at(char *s, integer k) =
+  @   k <= 0 ? 0 : tovix_str_next(s, tovix_str_at(s, k - 1));
+  @ logic char tovix_str_char(char *s, integer k) =
+  @   s[tovix_str_at(s, k)] == '.' ? (char)' ' : s[tovix_str_at(s, k)];
+  @ logic integer tovix_str_dp(char *s, integer k) =
+  @   s[tovix_str_at(s, k)] == '.' || s[tovix_str_at(s, k) + 1] == '.' ? TOVIX_CHAR_DP : 0;
+  @
+  @ // Write k shows the k-th position's character: its code plus the point, if any.
+  @ predicate tovix_str_wrote(char *s, integer k) =
+  @   s[tovix_str_at(s, k)] != '\0' && tovix_has_char(tovix_str_char(s, k)) &&
+  @   \forall integer code; tovix_is_code(tovix_str_char(s, k), code) ==>
+  @     tovix_log.data[k][1] == code + tovix_str_dp(s, k);
+  @*/
+
 /*@ requires tovix_log_empty;
   @ requires p_dev == \null || \valid(p_dev);
   @ requires str == \null || valid_read_string(str);
@@ -313,19 +340,27 @@ int tovix_digitron_dispbuf_set(tovix_dev_t *p_dev, uint8_t pos, const uint8_t *p
   @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
   @ behavior shown:
   @   assumes p_dev != \null && str != \null && pos < TOVIX_DIGIT_NUM;
-  @   // At most the positions left, one after another from pos, never flashing.
+  @   // At most the positions left, one after another from pos, never flashing,
+  @   // each showing the string's next character.
   @   ensures 0 <= tovix_log.writes <= TOVIX_DIGIT_NUM - pos;
   @   ensures \forall integer k; 0 <= k < tovix_log.writes ==>
   @             tovix_log.reg[k] == TOVIX_REG_CMD && tovix_log.len[k] == 2 &&
   @             tovix_log.data[k][0] == TOVIX_CMD_CHAR + pos + k &&
   @             (tovix_log.data[k][1] & TOVIX_CHAR_FLASH) == 0;
+  @   ensures \forall integer k; 0 <= k < tovix_log.writes ==> tovix_str_wrote((char *)str, k);
   @   // Every write but the last succeeded; a failed one ends the string with its result.
   @   ensures \forall integer k; 0 <= k < tovix_log.writes - 1 ==> tovix_log.ret[k] == 0;
   @   ensures tovix_log.writes > 0 && tovix_log.ret[tovix_log.writes - 1] != 0 ==>
   @             \result == tovix_log.ret[tovix_log.writes - 1];
-  @   // Otherwise the string was shown (0) or stopped at a character the chip has not (-2).
+  @   // Otherwise: 0 at the string's end or past the last position, -2 at a character
+  @   // the chip has not.
   @   ensures (tovix_log.writes == 0 || tovix_log.ret[tovix_log.writes - 1] == 0) ==>
-  @             \result == 0 || \result == TOVIX_ERR_PARAM;
+  @             (\result == 0 &&
+  @              (tovix_log.writes == TOVIX_DIGIT_NUM - pos ||
+  @               str[tovix_str_at((char *)str, tovix_log.writes)] == '\0')) ||
+  @             (\result == TOVIX_ERR_PARAM && tovix_log.writes < TOVIX_DIGIT_NUM - pos &&
+  @              str[tovix_str_at((char *)str, tovix_log.writes)] != '\0' &&
+  @              !tovix_has_char(tovix_str_char((char *)str, tovix_log.writes)));
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
