@@ -37,14 +37,17 @@
 
 /*@ predicate tovix_log_empty = tovix_log.writes == 0;
   @
-  @ // The one write of a single-write operation: register, count, bytes.
-  @ predicate tovix_wrote1(integer reg, integer b0) =
-  @   tovix_log.writes == 1 && tovix_log.reg[0] == reg && tovix_log.len[0] == 1 &&
-  @   tovix_log.data[0][0] == b0;
-  @ predicate tovix_wrote2(integer reg, integer b0, integer b1) =
-  @   tovix_log.writes == 1 && tovix_log.reg[0] == reg && tovix_log.len[0] == 2 &&
-  @   tovix_log.data[0][0] == b0 && tovix_log.data[0][1] == b1;
+  @ // A refused operation: -2, and nothing sent.
+  @ predicate tovix_refused(integer result) = result == TOVIX_ERR_PARAM && tovix_log_empty;
   @
+  @ // The one write of a single-write operation: register, count, bytes; the
+  @ // operation's result is the platform's.
+  @ predicate tovix_wrote1(integer reg, integer b0, integer result) =
+  @   tovix_log.writes == 1 && tovix_log.reg[0] == reg && tovix_log.len[0] == 1 &&
+  @   tovix_log.data[0][0] == b0 && result == tovix_log.ret[0];
+  @ predicate tovix_wrote2(integer reg, integer b0, integer b1, integer result) =
+  @   tovix_log.writes == 1 && tovix_log.reg[0] == reg && tovix_log.len[0] == 2 &&
+  @   tovix_log.data[0][0] == b0 && tovix_log.data[0][1] == b1 && result == tovix_log.ret[0];
   @
   @ // The bytes a display-buffer write carries: the length, cut to the positions left.
   @ logic integer tovix_clip(integer pos, integer len) =
@@ -133,11 +136,10 @@ void tovix_user_key_cb(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior sent:
   @   assumes p_dev != \null;
-  @   ensures tovix_wrote1(TOVIX_REG_CMD, TOVIX_CMD_RESET);
-  @   ensures \result == tovix_log.ret[0];
+  @   ensures tovix_wrote1(TOVIX_REG_CMD, TOVIX_CMD_RESET, \result);
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
@@ -148,11 +150,10 @@ int tovix_digitron_disp_reset(tovix_dev_t *p_dev);
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior sent:
   @   assumes p_dev != \null;
-  @   ensures tovix_wrote1(TOVIX_REG_CMD, TOVIX_CMD_TEST);
-  @   ensures \result == tovix_log.ret[0];
+  @   ensures tovix_wrote1(TOVIX_REG_CMD, TOVIX_CMD_TEST, \result);
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
@@ -163,12 +164,11 @@ int tovix_digitron_disp_test(tovix_dev_t *p_dev);
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior sent:
   @   assumes p_dev != \null;
   @   ensures tovix_wrote1(TOVIX_REG_CMD,
-  @                        TOVIX_CMD_90 + (n > TOVIX_CMD_90_MAX ? TOVIX_CMD_90_MAX : n));
-  @   ensures \result == tovix_log.ret[0];
+  @                        TOVIX_CMD_90 + (n > TOVIX_CMD_90_MAX ? TOVIX_CMD_90_MAX : n), \result);
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
@@ -179,12 +179,11 @@ int tovix_digitron_cmd90_send(tovix_dev_t *p_dev, uint8_t n);
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null || num >= TOVIX_DIGIT_NUM;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior sent:
   @   assumes p_dev != \null && num < TOVIX_DIGIT_NUM;
   @   ensures tovix_wrote1(TOVIX_REG_CMD, (dir != 0 ? TOVIX_CMD_SHIFT : TOVIX_CMD_SHIFT_BACK) +
-  @                                       (is_cyclic != 0 ? TOVIX_SHIFT_CYCLIC : 0) + num);
-  @   ensures \result == tovix_log.ret[0];
+  @                                       (is_cyclic != 0 ? TOVIX_SHIFT_CYCLIC : 0) + num, \result);
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
@@ -195,12 +194,11 @@ int tovix_digitron_shift(tovix_dev_t *p_dev, uint8_t dir, uint8_t is_cyclic, uin
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null || pos >= TOVIX_DIGIT_NUM || seg >= TOVIX_SEG_NUM;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior sent:
   @   assumes p_dev != \null && pos < TOVIX_DIGIT_NUM && seg < TOVIX_SEG_NUM;
   @   ensures tovix_wrote2(TOVIX_REG_CMD, is_on != 0 ? TOVIX_CMD_SEG_ON : TOVIX_CMD_SEG_OFF,
-  @                        (pos << 4) | seg);
-  @   ensures \result == tovix_log.ret[0];
+  @                        (pos << 4) | seg, \result);
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
@@ -211,11 +209,10 @@ int tovix_digitron_seg_ctrl(tovix_dev_t *p_dev, uint8_t pos, uint8_t seg, uint8_
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior sent:
   @   assumes p_dev != \null;
-  @   ensures tovix_wrote2(TOVIX_REG_FLASH_CTRL, (ctrl_val >> 8) & 0x0F, ctrl_val & 0xFF);
-  @   ensures \result == tovix_log.ret[0];
+  @   ensures tovix_wrote2(TOVIX_REG_FLASH_CTRL, (ctrl_val >> 8) & 0x0F, ctrl_val & 0xFF, \result);
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
@@ -226,11 +223,10 @@ int tovix_digitron_flash_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val);
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior sent:
   @   assumes p_dev != \null;
-  @   ensures tovix_wrote2(TOVIX_REG_DISP_CTRL, (ctrl_val >> 8) & 0x0F, ctrl_val & 0xFF);
-  @   ensures \result == tovix_log.ret[0];
+  @   ensures tovix_wrote2(TOVIX_REG_DISP_CTRL, (ctrl_val >> 8) & 0x0F, ctrl_val & 0xFF, \result);
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
@@ -241,12 +237,11 @@ int tovix_digitron_disp_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val);
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior sent:
   @   assumes p_dev != \null;
   @   ensures tovix_wrote1(TOVIX_REG_FLASH_TIME, (uint8_t)((tovix_flash_code(on_time) << 4) |
-  @                                                        tovix_flash_code(off_time)));
-  @   ensures \result == tovix_log.ret[0];
+  @                                                        tovix_flash_code(off_time)), \result);
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
@@ -257,7 +252,7 @@ int tovix_digitron_flash_time_cfg(tovix_dev_t *p_dev, uint16_t on_time, uint16_t
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null || pos >= TOVIX_DIGIT_NUM || !tovix_has_char(ch);
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior shown:
   @   assumes p_dev != \null && pos < TOVIX_DIGIT_NUM && tovix_has_char(ch);
   @   ensures tovix_log.writes == 1 && tovix_log.reg[0] == TOVIX_REG_CMD && tovix_log.len[0] == 2;
@@ -276,7 +271,7 @@ int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t i
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null || pos >= TOVIX_DIGIT_NUM || num > TOVIX_DIGIT_MAX_VAL;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior shown:
   @   assumes p_dev != \null && pos < TOVIX_DIGIT_NUM && num <= TOVIX_DIGIT_MAX_VAL;
   @   ensures tovix_log.writes == 1 && tovix_log.reg[0] == TOVIX_REG_CMD && tovix_log.len[0] == 2;
@@ -298,7 +293,7 @@ int tovix_digitron_disp_num(tovix_dev_t *p_dev, uint8_t pos, uint8_t num, uint8_
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null || p_buf == \null || pos >= TOVIX_DIGIT_NUM;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior sent:
   @   assumes p_dev != \null && p_buf != \null && pos < TOVIX_DIGIT_NUM;
   @   ensures tovix_log.writes == 1 && tovix_log.reg[0] == TOVIX_REG_DISPBUF + pos;
@@ -337,7 +332,7 @@ int tovix_digitron_dispbuf_set(tovix_dev_t *p_dev, uint8_t pos, const uint8_t *p
   @ assigns tovix_log;
   @ behavior refused:
   @   assumes p_dev == \null || str == \null || pos >= TOVIX_DIGIT_NUM;
-  @   ensures \result == TOVIX_ERR_PARAM && tovix_log_empty;
+  @   ensures tovix_refused(\result);
   @ behavior shown:
   @   assumes p_dev != \null && str != \null && pos < TOVIX_DIGIT_NUM;
   @   // At most the positions left, one after another from pos, never flashing,
