@@ -65,6 +65,44 @@ run(cc -std=c99 -Wall -Wextra -Wpedantic -Werror -I${platform} "${consumer}/main
     "${platform}/stub_plfm.c" "${WORK_DIR}/quickstart.c" ${pc_flags} -o "${WORK_DIR}/consumer-cc")
 run("${WORK_DIR}/consumer-cc")
 
+# On a Linux host the command-line tool and its man page are installed beside the library.
+if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
+  execute_process(COMMAND "${WORK_DIR}/prefix/bin/tovixctl" --version OUTPUT_VARIABLE tool_version
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT tool_version STREQUAL "tovixctl ${VERSION}")
+    message(FATAL_ERROR "installed tovixctl --version gave '${tool_version}' (${rc})")
+  endif()
+  if(NOT EXISTS "${WORK_DIR}/prefix/share/man/man1/tovixctl.1")
+    message(FATAL_ERROR "the man page tovixctl.1 was not installed")
+  endif()
+
+  # The library built for the Linux port carries it: the README's Linux example
+  # builds against the installed package with pkg-config alone.
+  string(REGEX MATCH "```c\n(/[*] Linux:[^`]*)```" block "${readme}")
+  if(NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "no Linux example in ${README}")
+  endif()
+  file(WRITE "${WORK_DIR}/linux_example.c" "${CMAKE_MATCH_1}")
+  run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/linux-build" -G Ninja -DTOVIX_BUILD_TESTS=OFF
+      -DTOVIX_TOOLS=OFF -DTOVIX_PLFM_TYPES_DIR=${SOURCE_DIR}/ports/linux
+      -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix-linux)
+  run(${CMAKE_COMMAND} --build "${WORK_DIR}/linux-build")
+  run(${CMAKE_COMMAND} --install "${WORK_DIR}/linux-build")
+  file(GLOB_RECURSE pc_file "${WORK_DIR}/prefix-linux/*/tovix.pc")
+  get_filename_component(pc_dir "${pc_file}" DIRECTORY)
+  set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+  execute_process(COMMAND pkg-config --cflags --libs tovix OUTPUT_VARIABLE pc_flags
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+  run(cc -std=c99 -D_POSIX_C_SOURCE=200809L -Wall -Wextra -Wpedantic -Werror "${WORK_DIR}/linux_example.c"
+      ${pc_flags} -o "${WORK_DIR}/linux-example")
+  # No such bus here: it must say so and fail.
+  execute_process(COMMAND "${WORK_DIR}/linux-example" RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT err MATCHES "^/dev/i2c-1: ")
+    message(FATAL_ERROR "the Linux example without a bus gave ${rc}: ${err}")
+  endif()
+endif()
+
 # Without a platform types header, configuration must say what is missing.
 execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/no-types" -G Ninja
                         -DTOVIX_BUILD_TESTS=OFF

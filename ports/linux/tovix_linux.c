@@ -1,0 +1,135 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
+/* O_CLOEXEC needs POSIX.1-2008. */
+/* NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp) */
+#define _POSIX_C_SOURCE 200809L
+
+#include "tovix_linux.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/i2c-dev.h>
+#include <linux/i2c.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#define ADDR_MIN     0x03U
+#define ADDR_MAX     0x77U
+#define REPORT_LEN   4U
+#define FUNCS_NEEDED (I2C_FUNC_SMBUS_WRITE_I2C_BLOCK | I2C_FUNC_SMBUS_READ_I2C_BLOCK)
+
+/* -errno, with ENOENT moved out of the driver's -2. */
+static int fail(int err)
+{
+    return err == ENOENT ? TOVIX_LINUX_ENOENT : -err;
+}
+
+int tovix_linux_errno(int ret)
+{
+    return ret == TOVIX_LINUX_ENOENT ? ENOENT : -ret;
+}
+
+/* One SMBus I2C-block transfer at reg; block[0] carries the length. */
+static int block_xfer(int fd, uint8_t rw, uint8_t reg, union i2c_smbus_data *data)
+{
+    struct i2c_smbus_ioctl_data args;
+
+    args.read_write = rw;
+    args.command = reg;
+    args.size = I2C_SMBUS_I2C_BLOCK_DATA;
+    args.data = data;
+    return ioctl(fd, I2C_SMBUS, &args) < 0 ? fail(errno) : 0;
+}
+
+/* A failed open: nothing stays open, errno tells why (tovix_init gives only null). */
+static int open_fail(tovix_linux_t *p_bus, int fd, int err)
+{
+    if (fd >= 0) {
+        (void)close(fd);
+    }
+    p_bus->fd = -1;
+    errno = err;
+    return fail(err);
+}
+
+int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
+                     void (*handler)(void *p_arg, const uint8_t key_buf[]), void *p_arg)
+{
+    unsigned long funcs = 0UL;
+    int fd;
+
+    if (p_bus == NULL) {
+        errno = EINVAL;
+        return -EINVAL;
+    }
+    if (cfg == NULL || cfg->dev == NULL || cfg->addr < ADDR_MIN || cfg->addr > ADDR_MAX) {
+        return open_fail(p_bus, -1, EINVAL);
+    }
+    fd = open(cfg->dev, O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return open_fail(p_bus, -1, errno);
+    }
+    if (ioctl(fd, cfg->force != 0U ? I2C_SLAVE_FORCE : I2C_SLAVE, (unsigned long)cfg->addr) < 0 ||
+        ioctl(fd, I2C_FUNCS, &funcs) < 0) {
+        return open_fail(p_bus, fd, errno);
+    }
+    if ((funcs & FUNCS_NEEDED) != FUNCS_NEEDED) {
+        return open_fail(p_bus, fd, EOPNOTSUPP);
+    }
+    p_bus->fd = fd;
+    p_bus->key_reg = cfg->key_reg;
+    p_bus->key_handler = handler;
+    p_bus->key_arg = p_arg;
+    return 0;
+}
+
+int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, uint8_t len)
+{
+    union i2c_smbus_data data;
+    uint8_t i;
+
+    if (p_bus == NULL || p_bus->fd < 0 || (p_buf == NULL && len > 0U) ||
+        len > I2C_SMBUS_BLOCK_MAX) {
+        return -EINVAL;
+    }
+    data.block[0] = len;
+    for (i = 0U; i < len; i++) {
+        data.block[1U + i] = p_buf[i];
+    }
+    return block_xfer(p_bus->fd, I2C_SMBUS_WRITE, reg, &data);
+}
+
+int tovix_linux_key_poll(tovix_linux_t *p_bus)
+{
+    union i2c_smbus_data data;
+    int ret;
+
+    if (p_bus == NULL || p_bus->fd < 0) {
+        return -EINVAL;
+    }
+    data.block[0] = REPORT_LEN;
+    ret = block_xfer(p_bus->fd, I2C_SMBUS_READ, p_bus->key_reg, &data);
+    if (ret != 0) {
+        return ret;
+    }
+    if (data.block[0] != REPORT_LEN) {
+        return -EIO;
+    }
+    if (p_bus->key_handler != NULL) {
+        p_bus->key_handler(p_bus->key_arg, &data.block[1]);
+    }
+    return 0;
+}
+
+int tovix_linux_close(tovix_linux_t *p_bus)
+{
+    int fd;
+
+    if (p_bus == NULL || p_bus->fd < 0) {
+        return -EINVAL;
+    }
+    fd = p_bus->fd;
+    p_bus->fd = -1;
+    /* The descriptor is gone whatever close() says; report its error all the same. */
+    return close(fd) < 0 ? fail(errno) : 0;
+}
