@@ -29,14 +29,14 @@ int tovix_linux_errno(int ret)
     return ret == TOVIX_LINUX_ENOENT ? ENOENT : -ret;
 }
 
-/* One SMBus I2C-block transfer at reg; block[0] carries the length. */
-static int block_xfer(int fd, uint8_t rw, uint8_t reg, union i2c_smbus_data *data)
+/* One SMBus transfer at reg: an I2C block (block[0] the length), or no data. */
+static int smbus_xfer(int fd, uint8_t rw, uint8_t reg, uint32_t size, union i2c_smbus_data *data)
 {
     struct i2c_smbus_ioctl_data args;
 
     args.read_write = rw;
     args.command = reg;
-    args.size = I2C_SMBUS_I2C_BLOCK_DATA;
+    args.size = size;
     args.data = data;
     return ioctl(fd, I2C_SMBUS, &args) < 0 ? fail(errno) : 0;
 }
@@ -92,11 +92,16 @@ int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, u
         len > I2C_SMBUS_BLOCK_MAX) {
         return -EINVAL;
     }
+    if (len == 0U) {
+        /* The kernel refuses an empty I2C block; the same traffic (address,
+         * register, stop) is an SMBus byte write. */
+        return smbus_xfer(p_bus->fd, I2C_SMBUS_WRITE, reg, I2C_SMBUS_BYTE, NULL);
+    }
     data.block[0] = len;
     for (i = 0U; i < len; i++) {
         data.block[1U + i] = p_buf[i];
     }
-    return block_xfer(p_bus->fd, I2C_SMBUS_WRITE, reg, &data);
+    return smbus_xfer(p_bus->fd, I2C_SMBUS_WRITE, reg, I2C_SMBUS_I2C_BLOCK_DATA, &data);
 }
 
 int tovix_linux_key_poll(tovix_linux_t *p_bus)
@@ -108,7 +113,7 @@ int tovix_linux_key_poll(tovix_linux_t *p_bus)
         return -EINVAL;
     }
     data.block[0] = REPORT_LEN;
-    ret = block_xfer(p_bus->fd, I2C_SMBUS_READ, p_bus->key_reg, &data);
+    ret = smbus_xfer(p_bus->fd, I2C_SMBUS_READ, p_bus->key_reg, I2C_SMBUS_I2C_BLOCK_DATA, &data);
     if (ret != 0) {
         return ret;
     }

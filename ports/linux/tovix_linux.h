@@ -6,8 +6,9 @@
  *
  * Each register write is one SMBus I2C-block write (START, address+W,
  * register, data, STOP), which the kernel emulates on plain I2C adapters and
- * SMBus-only adapters offer natively. The key report is four bytes read from
- * a configured register with one SMBus I2C-block read (register, repeated
+ * SMBus-only adapters offer natively; a write of no data bytes, which the
+ * kernel refuses as a block, goes out as the SMBus byte write of the register. The key report is
+ * four bytes read from a configured register with one SMBus I2C-block read (register, repeated
  * START, four bytes); tovix_linux_key_poll() does that when the caller asks.
  *
  * Results: 0, or a negative error number (-EIO, -ENXIO, ...). -ENOENT would

@@ -42,7 +42,7 @@ static const char usage_text[] =
     "  str POS TEXT                show TEXT from POS; a '.' is the point before it\n"
     "  char POS CH [dp] [flash]    show one character of \"0123456789AbCdEFGHiJLopqrtUychT \"\n"
     "  digit POS NUM [dp] [flash]  show the digit NUM, 0 to 9\n"
-    "  raw POS BYTE...             write segment bytes to the display buffer from POS\n"
+    "  raw POS [BYTE]...           write segment bytes to the display buffer from POS\n"
     "  seg POS SEG on|off          switch segment SEG (0 to 7) of position POS\n"
     "  shift DIR COUNT [cyclic]    shift by COUNT, 0 to 11; DIR 1 is command 0x50, 0 is 0x70\n"
     "  flash-time ON OFF           flash on and off times in ms, 0 to 65535\n"
@@ -80,7 +80,7 @@ static const struct {
     {"str", OP_STR, 2, 2},
     {"char", OP_CHAR, 2, 4},
     {"digit", OP_DIGIT, 2, 4},
-    {"raw", OP_RAW, 2, 64},
+    {"raw", OP_RAW, 1, 64},
     {"seg", OP_SEG, 3, 3},
     {"shift", OP_SHIFT, 2, 3},
     {"flash-time", OP_FLASH_TIME, 2, 2},
