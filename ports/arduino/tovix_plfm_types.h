@@ -1,0 +1,34 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
+/* The driver on Arduino's Wire: per chip, the bus, its address, the register
+ * its key report is read from, its INT pin and the bus clock. Read by the
+ * driver (C) and by the platform layer (C++), so the bus is named by its
+ * struct tag, which is the TwoWire class in C++. */
+#ifndef TOVIX_PLFM_TYPES_H
+#define TOVIX_PLFM_TYPES_H
+
+#include <stdint.h>
+
+struct TwoWire;
+
+/** What tovix_init() needs for one chip; every field is the board's or the chip's. */
+typedef struct {
+    struct TwoWire *wire; /**< the bus, such as &Wire */
+    uint8_t addr;         /**< the chip's 7-bit address, 0x08 to 0x77 (board and datasheet) */
+    uint8_t key_reg;      /**< register the four-byte key report is read from (datasheet) */
+    uint8_t int_pin;      /**< the pin the chip's INT (active low) is wired to */
+    uint32_t clock_hz;    /**< bus clock, such as 100000 or 400000; shared by a bus's chips */
+} tovix_plfm_init_info_t;
+
+/** One chip, filled in by tovix_init(). */
+typedef struct {
+    struct TwoWire *wire;
+    uint8_t addr;
+    uint8_t key_reg;
+    uint8_t int_pin;
+    uint8_t is_open;
+    void (*key_handler)(void *p_arg, const uint8_t key_buf[]);
+    void *key_arg;
+} tovix_plfm_t;
+
+#endif /* TOVIX_PLFM_TYPES_H */
