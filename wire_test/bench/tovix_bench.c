@@ -17,6 +17,7 @@
  *   --report ADDR:B0,B1,B2,B3   queue a key report for chip ADDR (INT goes low)
  *   --nack-addr ADDR:T    NACK chip ADDR's address in its T-th transaction
  *   --nack-data ADDR:T:K  NACK the K-th byte (the register is the first) of its T-th
+ *   --nack-read ADDR:T    NACK the address after the repeated START of its T-th
  *   --cycles N            stop after N cycles if the program has not ended
  *
  * Exit status: 0 when the program ended (or ran its cycles) with no
@@ -55,6 +56,7 @@ typedef struct {
     int transactions;                 /* started so far, from 1 */
     int nack_addr_at;                 /* transaction whose address is refused */
     int nack_data_at, nack_data_byte; /* transaction and byte that are refused */
+    int nack_read_at;                 /* transaction whose repeated START is refused */
     avr_irq_t *int_irq;
 } chip_t;
 
@@ -146,10 +148,11 @@ static void twi_hook(struct avr_irq_t *irq, uint32_t value, void *param)
     if (v.u.twi.msg & TWI_COND_START) {
         uint8_t addr8 = v.u.twi.addr;
         chip_t *c = find_chip(b, (uint8_t)(addr8 >> 1));
+        int repeated = b->open;
         char s[8];
 
-        snprintf(s, sizeof s, "%s %02x", b->open ? "Sr" : "S", addr8);
-        if (!b->open) {
+        snprintf(s, sizeof s, "%s %02x", repeated ? "Sr" : "S", addr8);
+        if (!repeated) {
             b->nbytes = 0;
             b->read_report = 0;
             if (c != NULL) {
@@ -161,7 +164,8 @@ static void twi_hook(struct avr_irq_t *irq, uint32_t value, void *param)
         b->cur = c;
         b->reading = 0;
         b->addr_status = (addr8 & 1) == 0;
-        if (c == NULL || c->transactions == c->nack_addr_at) {
+        if (c == NULL || (!repeated && c->transactions == c->nack_addr_at) ||
+            (repeated && c->transactions == c->nack_read_at)) {
             log_add(b, "N");
             avr_raise_irq(b->irq + TWI_IRQ_INPUT, avr_twi_irq_msg(TWI_COND_ACK, addr8, 0));
             return;
@@ -271,6 +275,12 @@ static int parse_options(bench_t *b, int argc, char **argv, const char **elf, un
                 return 0;
             }
             c->nack_addr_at = (int)parse(p + 1, &p);
+        } else if (strcmp(argv[i], "--nack-read") == 0 && i + 1 < argc) {
+            c = find_chip(b, (uint8_t)parse(argv[++i], &p));
+            if (c == NULL || *p != ':') {
+                return 0;
+            }
+            c->nack_read_at = (int)parse(p + 1, &p);
         } else if (strcmp(argv[i], "--nack-data") == 0 && i + 1 < argc) {
             c = find_chip(b, (uint8_t)parse(argv[++i], &p));
             if (c == NULL || *p != ':') {
@@ -317,8 +327,10 @@ int main(int argc, char **argv)
     int i;
 
     if (!parse_options(&b, argc, argv, &elf, &cycles)) {
-        fprintf(stderr, "usage: tovix_bench --chip ADDR:PIN:REG [--report ADDR:B0,B1,B2,B3] "
-                        "[--nack-addr ADDR:T] [--nack-data ADDR:T:K] [--cycles N] PROGRAM.elf\n");
+        fprintf(stderr,
+                "usage: tovix_bench --chip ADDR:PIN:REG [--report ADDR:B0,B1,B2,B3] "
+                "[--nack-addr ADDR:T] [--nack-data ADDR:T:K] [--nack-read ADDR:T] [--cycles N] "
+                "PROGRAM.elf\n");
         return 2;
     }
     avr_global_logger_set(quiet_logger);

@@ -59,12 +59,15 @@ static void run(void)
 #if WIRE_TEST == WIRE_BYTES
     wire_script(&a, done);
 #elif WIRE_TEST == WIRE_FAULTS
-    /* The bench refuses the first transaction's address and the third one's
-     * second byte: each fails with its code, the next succeeds. */
+    /* The bench refuses the first transaction's address, the third one's
+     * second byte and the fifth one's read address: each fails with its
+     * code, the next succeeds. */
     done(tovix_digitron_disp_reset(&a));
     done(tovix_digitron_disp_test(&a));
     done(tovix_digitron_disp_char(&a, 10U, '5', 0U, 0U));
     done(tovix_digitron_flash_ctrl(&a, 0x0123U));
+    done(tovix_arduino_poll(&a.plfm));
+    done(tovix_arduino_poll(&a.plfm));
 #elif WIRE_TEST == WIRE_KEYS
     /* Three reports queued: one before a callback exists, one without the
      * event bit, one event; then none. */
