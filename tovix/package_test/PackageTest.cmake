@@ -19,12 +19,8 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
 # The README's C quick start, as the reader would copy it.
-file(READ "${README}" readme)
-string(REGEX MATCH "```c\n([^`]*)```" block "${readme}")
-if(NOT CMAKE_MATCH_1)
-  message(FATAL_ERROR "no ```c block in ${README}")
-endif()
-file(WRITE "${WORK_DIR}/quickstart.c" "${CMAKE_MATCH_1}")
+include("${SOURCE_DIR}/cmake/ReadmeBlock.cmake")
+tovix_readme_block("${README}" c "" "${WORK_DIR}/quickstart.c")
 
 run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/tovix-build" -G Ninja
     -DTOVIX_BUILD_TESTS=OFF -DTOVIX_PLFM_TYPES_DIR=${platform} -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix)
@@ -78,11 +74,7 @@ if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
 
   # The library built for the Linux port carries it: the README's Linux example
   # builds against the installed package with pkg-config alone.
-  string(REGEX MATCH "```c\n(/[*] Linux:[^`]*)```" block "${readme}")
-  if(NOT CMAKE_MATCH_1)
-    message(FATAL_ERROR "no Linux example in ${README}")
-  endif()
-  file(WRITE "${WORK_DIR}/linux_example.c" "${CMAKE_MATCH_1}")
+  tovix_readme_block("${README}" c "/[*] Linux:" "${WORK_DIR}/linux_example.c")
   run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/linux-build" -G Ninja -DTOVIX_BUILD_TESTS=OFF
       -DTOVIX_TOOLS=OFF -DTOVIX_PLFM_TYPES_DIR=${SOURCE_DIR}/ports/linux
       -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix-linux)
