@@ -55,6 +55,7 @@ static const char usage_text[] =
     "\n"
     "Exit status: 0 done, 1 bus failure, 2 bad command line.\n";
 
+/* The commands up to OP_SEG take a position first. */
 enum op {
     OP_STR,
     OP_CHAR,
@@ -233,12 +234,16 @@ static int parse_request(request_t *rq, char **args, int n)
     unsigned long v;
     int i;
 
-    switch (rq->op) {
-    case OP_STR:
+    if (rq->op <= OP_SEG) {
         if (!parse_u8("position", args[0], TOVIX_DIGIT_NUM - 1U, &rq->pos)) {
             return 0;
         }
-        rq->text = args[1];
+        args++;
+        n--;
+    }
+    switch (rq->op) {
+    case OP_STR:
+        rq->text = args[0];
         if (str_positions(rq->text) > TOVIX_DIGIT_NUM - rq->pos) {
             fprintf(stderr, "tovixctl: text \"%s\": %zu positions from position %u: at most %u\n",
                     rq->text, str_positions(rq->text), rq->pos, TOVIX_DIGIT_NUM - rq->pos);
@@ -246,44 +251,36 @@ static int parse_request(request_t *rq, char **args, int n)
         }
         return 1;
     case OP_CHAR:
-        if (!parse_u8("position", args[0], TOVIX_DIGIT_NUM - 1U, &rq->pos)) {
+        if (strlen(args[0]) != 1U) {
+            fprintf(stderr, "tovixctl: character \"%s\": must be one character\n", args[0]);
             return 0;
         }
-        if (strlen(args[1]) != 1U) {
-            fprintf(stderr, "tovixctl: character \"%s\": must be one character\n", args[1]);
-            return 0;
-        }
-        rq->ch = args[1][0];
-        return parse_flags(rq, &args[2], n - 2);
+        rq->ch = args[0][0];
+        return parse_flags(rq, &args[1], n - 1);
     case OP_DIGIT:
-        return parse_u8("position", args[0], TOVIX_DIGIT_NUM - 1U, &rq->pos) &&
-               parse_u8("digit", args[1], 9UL, &rq->a) && parse_flags(rq, &args[2], n - 2);
+        return parse_u8("digit", args[0], 9UL, &rq->a) && parse_flags(rq, &args[1], n - 1);
     case OP_RAW:
-        if (!parse_u8("position", args[0], TOVIX_DIGIT_NUM - 1U, &rq->pos)) {
+        if ((unsigned)n > TOVIX_DIGIT_NUM - rq->pos) {
+            fprintf(stderr, "tovixctl: raw: %d bytes from position %u: at most %u\n", n, rq->pos,
+                    TOVIX_DIGIT_NUM - rq->pos);
             return 0;
         }
-        if ((unsigned)(n - 1) > TOVIX_DIGIT_NUM - rq->pos) {
-            fprintf(stderr, "tovixctl: raw: %d bytes from position %u: at most %u\n", n - 1,
-                    rq->pos, TOVIX_DIGIT_NUM - rq->pos);
-            return 0;
-        }
-        for (i = 1; i < n; i++) {
-            if (!parse_u8("byte", args[i], 0xFFUL, &rq->buf[i - 1])) {
+        for (i = 0; i < n; i++) {
+            if (!parse_u8("byte", args[i], 0xFFUL, &rq->buf[i])) {
                 return 0;
             }
         }
-        rq->len = (uint8_t)(n - 1);
+        rq->len = (uint8_t)n;
         return 1;
     case OP_SEG:
-        if (!parse_u8("position", args[0], TOVIX_DIGIT_NUM - 1U, &rq->pos) ||
-            !parse_u8("segment", args[1], TOVIX_SEG_NUM - 1U, &rq->a)) {
+        if (!parse_u8("segment", args[0], TOVIX_SEG_NUM - 1U, &rq->a)) {
             return 0;
         }
-        if (strcmp(args[2], "on") != 0 && strcmp(args[2], "off") != 0) {
-            fprintf(stderr, "tovixctl: seg: '%s': must be on or off\n", args[2]);
+        if (strcmp(args[1], "on") != 0 && strcmp(args[1], "off") != 0) {
+            fprintf(stderr, "tovixctl: seg: '%s': must be on or off\n", args[1]);
             return 0;
         }
-        rq->on = strcmp(args[2], "on") == 0 ? 1U : 0U;
+        rq->on = strcmp(args[1], "on") == 0 ? 1U : 0U;
         return 1;
     case OP_SHIFT:
         if (!parse_u8("direction", args[0], 1UL, &rq->dp) ||
@@ -415,17 +412,14 @@ static int bus_error(const char *dev, int err)
     return EXIT_BUS;
 }
 
-typedef struct {
-    unsigned long seen;
-} key_state_t;
-
+/* Prints one key event and counts it in the unsigned long its argument points to. */
 static void print_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
 {
-    key_state_t *st = p_arg;
+    unsigned long *seen = p_arg;
 
     printf("key %u repeat %u funkeys 0x%02x\n", key_val, repeat_cnt, funkey_val);
     fflush(stdout);
-    st->seen++;
+    (*seen)++;
 }
 
 static double now_s(void)
@@ -438,19 +432,19 @@ static double now_s(void)
 
 static int watch_keys(tovix_dev_t *dev, const options_t *opt)
 {
-    key_state_t st = {0UL};
+    unsigned long seen = 0UL;
     double end = now_s() + (double)opt->timeout_s;
     struct timespec pause;
 
     pause.tv_sec = (time_t)(opt->interval_ms / 1000UL);
     pause.tv_nsec = (long)(opt->interval_ms % 1000UL) * 1000000L;
-    (void)tovix_key_cb_set(dev, print_key, &st);
+    (void)tovix_key_cb_set(dev, print_key, &seen);
     for (;;) {
         int ret = tovix_linux_key_poll(&dev->plfm.bus);
         if (ret != 0) {
             return ret;
         }
-        if ((opt->count != 0UL && st.seen >= opt->count) ||
+        if ((opt->count != 0UL && seen >= opt->count) ||
             (opt->timeout_s != 0UL && now_s() >= end)) {
             return 0;
         }

@@ -260,34 +260,30 @@ static int parse_options(bench_t *b, int argc, char **argv, const char **elf, un
             c->addr = (uint8_t)parse(argv[++i], &p);
             c->int_pin = (uint8_t)parse(p + (*p == ':'), &p);
             c->key_reg = (uint8_t)parse(p + (*p == ':'), &p);
-        } else if (strcmp(argv[i], "--report") == 0 && i + 1 < argc) {
-            c = find_chip(b, (uint8_t)parse(argv[++i], &p));
-            if (c == NULL || *p != ':' || c->queued == MAX_REPORTS) {
-                return 0;
-            }
-            for (int k = 0; k < REPORT_LEN; k++) {
-                c->reports[c->queued][k] = (uint8_t)parse(p + 1, &p);
-            }
-            c->queued++;
-        } else if (strcmp(argv[i], "--nack-addr") == 0 && i + 1 < argc) {
+        } else if ((strcmp(argv[i], "--report") == 0 || strncmp(argv[i], "--nack-", 7) == 0) &&
+                   i + 1 < argc) {
+            /* ADDR:, then the option's own numbers */
+            const char *opt = argv[i];
+
             c = find_chip(b, (uint8_t)parse(argv[++i], &p));
             if (c == NULL || *p != ':') {
                 return 0;
             }
-            c->nack_addr_at = (int)parse(p + 1, &p);
-        } else if (strcmp(argv[i], "--nack-read") == 0 && i + 1 < argc) {
-            c = find_chip(b, (uint8_t)parse(argv[++i], &p));
-            if (c == NULL || *p != ':') {
+            if (strcmp(opt, "--report") == 0 && c->queued < MAX_REPORTS) {
+                for (int k = 0; k < REPORT_LEN; k++) {
+                    c->reports[c->queued][k] = (uint8_t)parse(p + 1, &p);
+                }
+                c->queued++;
+            } else if (strcmp(opt, "--nack-addr") == 0) {
+                c->nack_addr_at = (int)parse(p + 1, &p);
+            } else if (strcmp(opt, "--nack-read") == 0) {
+                c->nack_read_at = (int)parse(p + 1, &p);
+            } else if (strcmp(opt, "--nack-data") == 0) {
+                c->nack_data_at = (int)parse(p + 1, &p);
+                c->nack_data_byte = (int)parse(p + 1, &p);
+            } else {
                 return 0;
             }
-            c->nack_read_at = (int)parse(p + 1, &p);
-        } else if (strcmp(argv[i], "--nack-data") == 0 && i + 1 < argc) {
-            c = find_chip(b, (uint8_t)parse(argv[++i], &p));
-            if (c == NULL || *p != ':') {
-                return 0;
-            }
-            c->nack_data_at = (int)parse(p + 1, &p);
-            c->nack_data_byte = (int)parse(p + 1, &p);
         } else if (argv[i][0] != '-' && *elf == NULL) {
             *elf = argv[i];
         } else {
