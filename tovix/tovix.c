@@ -16,10 +16,13 @@ static int tovix_reg_write(tovix_dev_t *p_dev, uint8_t reg, const uint8_t *p_buf
  * operation needs, so each operation checks only its own ranges. */
 static int tovix_write1(tovix_dev_t *p_dev, uint8_t reg, uint8_t val)
 {
+    uint8_t buf[1];
+
     if (p_dev == NULL) {
         return TOVIX_ERR_PARAM;
     }
-    return tovix_reg_write(p_dev, reg, &val, 1U);
+    buf[0] = val;
+    return tovix_reg_write(p_dev, reg, buf, 1U);
 }
 
 static int tovix_write2(tovix_dev_t *p_dev, uint8_t reg, uint8_t val0, uint8_t val1)
@@ -50,6 +53,21 @@ static int tovix_char_send(tovix_dev_t *p_dev, uint8_t pos, uint8_t operand)
     return tovix_write2(p_dev, TOVIX_REG_CMD, (uint8_t)(TOVIX_CMD_CHAR + pos), operand);
 }
 
+int tovix_char_code(char ch)
+{
+    int code = 0;
+
+    /*@ loop invariant 0 <= code <= TOVIX_CHAR_NUM;
+      @ loop invariant \forall integer k; 0 <= k < code ==> tovix_char_table[k] != ch;
+      @ loop assigns code;
+      @ loop variant TOVIX_CHAR_NUM - code;
+      @*/
+    while ((code < (int)TOVIX_CHAR_NUM) && (tovix_char_table[code] != ch)) {
+        code++;
+    }
+    return code; /* past the table: TOVIX_CHAR_NONE */
+}
+
 /* Four arguments, all in registers: strings call this rather than the
  * five-argument public operation to keep their stack chain short. */
 /*@ requires p_dev == \null || \valid(p_dev);
@@ -73,21 +91,13 @@ static int tovix_char_send(tovix_dev_t *p_dev, uint8_t pos, uint8_t operand)
   @*/
 static int tovix_char_show(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t flags)
 {
-    uint8_t code = 0U;
+    int code = tovix_char_code(ch);
 
-    /*@ loop invariant 0 <= code <= TOVIX_CHAR_NUM;
-      @ loop invariant \forall integer k; 0 <= k < code ==> tovix_char_table[k] != ch;
-      @ loop assigns code;
-      @ loop variant TOVIX_CHAR_NUM - code;
-      @*/
-    while ((code < TOVIX_CHAR_NUM) && (tovix_char_table[code] != ch)) {
-        code++;
-    }
-    if (code == TOVIX_CHAR_NUM) {
+    if (code == TOVIX_CHAR_NONE) {
         return TOVIX_ERR_PARAM;
     }
     /*@ assert tovix_is_code(ch, code); */
-    return tovix_char_send(p_dev, pos, (uint8_t)(code | flags));
+    return tovix_char_send(p_dev, pos, (uint8_t)((unsigned int)code | flags));
 }
 
 /* Position masks go out as bits 11..8, then bits 7..0. */
@@ -228,7 +238,7 @@ int tovix_digitron_disp_num(tovix_dev_t *p_dev, uint8_t pos, uint8_t num, uint8_
                             uint8_t is_flash)
 {
     /* Digits lead the character table, so a digit's code is its value. */
-    if (num > TOVIX_DIGIT_MAX_VAL) {
+    if (num > TOVIX_DIGIT_MAX) {
         return TOVIX_ERR_PARAM;
     }
     return tovix_char_send(p_dev, pos, (uint8_t)(num | tovix_char_flags(is_dp_disp, is_flash)));
@@ -298,8 +308,8 @@ int tovix_digitron_disp_test(tovix_dev_t *p_dev)
 
 int tovix_digitron_cmd90_send(tovix_dev_t *p_dev, uint8_t n)
 {
-    if (n > TOVIX_CMD_90_MAX) {
-        n = TOVIX_CMD_90_MAX; /* a count is clamped, never refused */
+    if (n > TOVIX_CMD90_MAX) {
+        n = TOVIX_CMD90_MAX; /* a count is clamped, never refused */
     }
     return tovix_write1(p_dev, TOVIX_REG_CMD, (uint8_t)(TOVIX_CMD_90 + n));
 }

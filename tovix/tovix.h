@@ -52,6 +52,21 @@ extern "C" {
 #define TOVIX_SEG_NUM 8U
 
 /**
+ * @name Chip facts
+ * What ports, tools and callers need to know of the chip, defined here once.
+ * @{
+ */
+#define TOVIX_DIGIT_MAX      9U      /**< highest digit of tovix_digitron_disp_num() */
+#define TOVIX_POS_MASK       0x0FFFU /**< every position in a mask: bit i is position i */
+#define TOVIX_CMD90_MAX      12U     /**< highest count of tovix_digitron_cmd90_send() */
+#define TOVIX_KEY_REPORT_LEN 4U      /**< key report: status, key, repeat count, function keys */
+#define TOVIX_WRITE_MAX      TOVIX_DIGIT_NUM /**< most bytes of one write: the display buffer */
+#define TOVIX_ADDR_MIN       0x08U   /**< lowest 7-bit address a port takes (0x00-0x07 are reserved) */
+#define TOVIX_ADDR_MAX       0x77U   /**< highest 7-bit address a port takes (0x78-0x7F are reserved) */
+#define TOVIX_CHAR_NONE      32      /**< tovix_char_code() of a character the chip lacks */
+/** @} */
+
+/**
  * @brief Tests one function key of a key report's function-key byte.
  *
  * A function key reads as active when its bit is clear. Only the low three
@@ -170,10 +185,19 @@ int tovix_key_cb_set(tovix_dev_t *p_dev, tovix_key_cb_t pfn_key_cb, void *p_key_
 int tovix_deinit(tovix_dev_t *p_dev);
 
 /**
+ * @brief The chip's code of a character: its index in "0123456789AbCdEFGHiJLopqrtUychT ".
+ *
+ * Letter case counts; ' ' is the blank, code 0x1F. No bus traffic, no record needed.
+ *
+ * @param ch any character
+ * @return the code, 0 to 31, or #TOVIX_CHAR_NONE when the chip cannot show @p ch
+ */
+int tovix_char_code(char ch);
+
+/**
  * @brief Shows one character: register 0x07 <- {0x20 | pos, flags | code}.
  *
- * The code is the character's index in "0123456789AbCdEFGHiJLopqrtUychT "
- * (letter case counts; ' ' is the blank, 0x1F).
+ * The code is tovix_char_code()'s.
  *
  * @param p_dev      device record, not null
  * @param pos        position, 0 to 11
@@ -205,7 +229,7 @@ int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str);
  * @brief Shows one decimal digit: register 0x07 <- {0x20 | pos, flags | num}.
  * @param p_dev      device record, not null
  * @param pos        position, 0 to 11
- * @param num        digit, 0 to 9
+ * @param num        digit, 0 to #TOVIX_DIGIT_MAX
  * @param is_dp_disp non-zero lights the decimal point (0x80)
  * @param is_flash   non-zero makes the position flash (0x40)
  * @return 0, -2 for a bad argument, or the write's result
@@ -298,7 +322,7 @@ int tovix_digitron_disp_test(tovix_dev_t *p_dev);
 /**
  * @brief Sends command 0x90 with a count: register 0x07 <- 0x90 + n.
  * @param p_dev device record, not null
- * @param n     count, 0 to 12; larger values are sent as 12
+ * @param n     count, 0 to #TOVIX_CMD90_MAX; larger values are sent as #TOVIX_CMD90_MAX
  * @return 0, -2 for a null record, or the write's result
  */
 int tovix_digitron_cmd90_send(tovix_dev_t *p_dev, uint8_t n);

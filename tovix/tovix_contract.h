@@ -168,7 +168,7 @@ int tovix_digitron_disp_test(tovix_dev_t *p_dev);
   @ behavior sent:
   @   assumes p_dev != \null;
   @   ensures tovix_wrote1(TOVIX_REG_CMD,
-  @                        TOVIX_CMD_90 + (n > TOVIX_CMD_90_MAX ? TOVIX_CMD_90_MAX : n), \result);
+  @                        TOVIX_CMD_90 + (n > TOVIX_CMD90_MAX ? TOVIX_CMD90_MAX : n), \result);
   @ complete behaviors;
   @ disjoint behaviors;
   @*/
@@ -247,6 +247,18 @@ int tovix_digitron_disp_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val);
   @*/
 int tovix_digitron_flash_time_cfg(tovix_dev_t *p_dev, uint16_t on_time, uint16_t off_time);
 
+/*@ assigns \nothing;
+  @ behavior found:
+  @   assumes tovix_has_char(ch);
+  @   ensures tovix_is_code(ch, \result);
+  @ behavior none:
+  @   assumes !tovix_has_char(ch);
+  @   ensures \result == TOVIX_CHAR_NONE;
+  @ complete behaviors;
+  @ disjoint behaviors;
+  @*/
+int tovix_char_code(char ch);
+
 /*@ requires tovix_log_empty;
   @ requires p_dev == \null || \valid(p_dev);
   @ assigns tovix_log;
@@ -270,10 +282,10 @@ int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t i
   @ requires p_dev == \null || \valid(p_dev);
   @ assigns tovix_log;
   @ behavior refused:
-  @   assumes p_dev == \null || pos >= TOVIX_DIGIT_NUM || num > TOVIX_DIGIT_MAX_VAL;
+  @   assumes p_dev == \null || pos >= TOVIX_DIGIT_NUM || num > TOVIX_DIGIT_MAX;
   @   ensures tovix_refused(\result);
   @ behavior shown:
-  @   assumes p_dev != \null && pos < TOVIX_DIGIT_NUM && num <= TOVIX_DIGIT_MAX_VAL;
+  @   assumes p_dev != \null && pos < TOVIX_DIGIT_NUM && num <= TOVIX_DIGIT_MAX;
   @   ensures tovix_log.writes == 1 && tovix_log.reg[0] == TOVIX_REG_CMD && tovix_log.len[0] == 2;
   @   ensures tovix_log.data[0][0] == TOVIX_CMD_CHAR + pos;
   @   ensures tovix_log.data[0][1] == (num | TOVIX_CONTRACT_FLAGS(is_dp_disp, is_flash));

@@ -26,8 +26,7 @@
 #define TOVIX_CMD_SHIFT      0x50U /* + count, dir set */
 #define TOVIX_CMD_SHIFT_BACK 0x70U /* + count, dir clear */
 #define TOVIX_SHIFT_CYCLIC   0x10U /*   added to either base: 0x60, 0x80 */
-#define TOVIX_CMD_90         0x90U /* + count 0..12 */
-#define TOVIX_CMD_90_MAX     12U
+#define TOVIX_CMD_90         0x90U /* + count 0..TOVIX_CMD90_MAX */
 
 /* Key report delivered by the platform */
 #define TOVIX_KEY_STATUS 0U /* [0] key event present, other bits ignored */
@@ -41,8 +40,6 @@
 #define TOVIX_FLASH_STEP_MS  50U
 #define TOVIX_FLASH_UP1_MS   175U /* first time that rounds up to code 1 */
 
-#define TOVIX_DIGIT_MAX_VAL 9U
-
 /* Where plain const data is copied into RAM at start-up, constant tables
  * need a qualifier to stay in flash: avr-gcc's __flash (GNU C). Elsewhere
  * const is enough; a port may define TOVIX_ROM for its own compiler. */
@@ -54,8 +51,9 @@
 #endif
 #endif
 
-/* The index of a character is its code on the chip. */
-static const TOVIX_ROM char tovix_char_table[] = "0123456789AbCdEFGHiJLopqrtUychT ";
-#define TOVIX_CHAR_NUM (sizeof(tovix_char_table) - 1U) /* the NUL is not a character */
+/* The index of a character is its code on the chip; the lookup's "none" is
+ * the code past the last. */
+#define TOVIX_CHAR_NUM ((unsigned int)TOVIX_CHAR_NONE)
+static const TOVIX_ROM char tovix_char_table[TOVIX_CHAR_NUM + 1U] = "0123456789AbCdEFGHiJLopqrtUychT ";
 
 #endif /* TOVIX_REGS_H */

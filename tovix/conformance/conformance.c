@@ -142,6 +142,19 @@ static const uint8_t flags[4] = {0U, 1U, 2U, 0xFFU};
 static tovix_dev_t dev;
 static const tovix_plfm_init_info_t info = {1U, 0x24U};
 
+/* The public lookup: every byte value has the reference's code, or none. */
+static void check_char_codes(void)
+{
+    unsigned val;
+
+    for (val = 0U; val < 256U; val++) {
+        int want = ref_char_code((uint8_t)val);
+
+        expect(tovix_char_code((char)val) == (want < 0 ? TOVIX_CHAR_NONE : want),
+               TXT("char_code"), (long)val, (long)tovix_char_code((char)val));
+    }
+}
+
 /* Every position with every character, every digit, every segment; both flags
  * run through 0, 1, 2 and 0xFF along the way. */
 static void check_positions(void)
@@ -529,6 +542,7 @@ int main(void)
     check_nulls();
     check_commands();
     check_words();
+    check_char_codes();
     check_positions();
     check_dispbuf();
     check_strings();
