@@ -61,9 +61,9 @@ extern "C" {
 #define TOVIX_CMD90_MAX      12U     /**< highest count of tovix_digitron_cmd90_send() */
 #define TOVIX_KEY_REPORT_LEN 4U      /**< key report: status, key, repeat count, function keys */
 #define TOVIX_WRITE_MAX      TOVIX_DIGIT_NUM /**< most bytes of one write: the display buffer */
-#define TOVIX_ADDR_MIN       0x08U   /**< lowest 7-bit address a port takes (0x00-0x07 are reserved) */
-#define TOVIX_ADDR_MAX       0x77U   /**< highest 7-bit address a port takes (0x78-0x7F are reserved) */
-#define TOVIX_CHAR_NONE      32      /**< tovix_char_code() of a character the chip lacks */
+#define TOVIX_ADDR_MIN       0x08U /**< lowest 7-bit address a port takes (0x00-0x07 are reserved) */
+#define TOVIX_ADDR_MAX       0x77U /**< highest 7-bit address a port takes (0x78-0x7F are reserved) */
+#define TOVIX_CHAR_NONE      32    /**< tovix_char_code() of a character the chip lacks */
 /** @} */
 
 /**

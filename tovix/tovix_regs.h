@@ -54,6 +54,7 @@
 /* The index of a character is its code on the chip; the lookup's "none" is
  * the code past the last. */
 #define TOVIX_CHAR_NUM ((unsigned int)TOVIX_CHAR_NONE)
-static const TOVIX_ROM char tovix_char_table[TOVIX_CHAR_NUM + 1U] = "0123456789AbCdEFGHiJLopqrtUychT ";
+static const TOVIX_ROM char tovix_char_table[TOVIX_CHAR_NUM + 1U] =
+    "0123456789AbCdEFGHiJLopqrtUychT ";
 
 #endif /* TOVIX_REGS_H */
