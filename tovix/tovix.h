@@ -25,8 +25,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "tovix_plfm_types.h"
-
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -65,6 +63,17 @@ extern "C" {
 #define TOVIX_ADDR_MAX       0x77U /**< highest 7-bit address a port takes (0x78-0x7F are reserved) */
 #define TOVIX_CHAR_NONE      32    /**< tovix_char_code() of a character the chip lacks */
 /** @} */
+
+#ifdef __cplusplus
+}
+#endif
+
+/* After the chip facts: a platform's types may use them. */
+#include "tovix_plfm_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 /**
  * @brief Tests one function key of a key report's function-key byte.

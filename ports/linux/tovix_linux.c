@@ -4,7 +4,7 @@
 /* NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp) */
 #define _POSIX_C_SOURCE 200809L
 
-#include "tovix_linux.h"
+#include "tovix.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -13,9 +13,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#define ADDR_MIN     0x03U
-#define ADDR_MAX     0x77U
-#define REPORT_LEN   4U
 #define FUNCS_NEEDED (I2C_FUNC_SMBUS_WRITE_I2C_BLOCK | I2C_FUNC_SMBUS_READ_I2C_BLOCK)
 
 /* -errno, with ENOENT moved out of the driver's -2. */
@@ -62,7 +59,8 @@ int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
         errno = EINVAL;
         return -EINVAL;
     }
-    if (cfg == NULL || cfg->dev == NULL || cfg->addr < ADDR_MIN || cfg->addr > ADDR_MAX) {
+    if (cfg == NULL || cfg->dev == NULL || cfg->addr < TOVIX_ADDR_MIN ||
+        cfg->addr > TOVIX_ADDR_MAX) {
         return open_fail(p_bus, -1, EINVAL);
     }
     fd = open(cfg->dev, O_RDWR | O_CLOEXEC);
@@ -88,8 +86,7 @@ int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, u
     union i2c_smbus_data data;
     uint8_t i;
 
-    if (p_bus == NULL || p_bus->fd < 0 || (p_buf == NULL && len > 0U) ||
-        len > I2C_SMBUS_BLOCK_MAX) {
+    if (p_bus == NULL || p_bus->fd < 0 || (p_buf == NULL && len > 0U) || len > TOVIX_WRITE_MAX) {
         return -EINVAL;
     }
     if (len == 0U) {
@@ -104,7 +101,7 @@ int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, u
     return smbus_xfer(p_bus->fd, I2C_SMBUS_WRITE, reg, I2C_SMBUS_I2C_BLOCK_DATA, &data);
 }
 
-int tovix_linux_key_poll(tovix_linux_t *p_bus)
+int tovix_linux_poll(tovix_linux_t *p_bus)
 {
     union i2c_smbus_data data;
     int ret;
@@ -112,18 +109,18 @@ int tovix_linux_key_poll(tovix_linux_t *p_bus)
     if (p_bus == NULL || p_bus->fd < 0) {
         return -EINVAL;
     }
-    data.block[0] = REPORT_LEN;
+    data.block[0] = TOVIX_KEY_REPORT_LEN;
     ret = smbus_xfer(p_bus->fd, I2C_SMBUS_READ, p_bus->key_reg, I2C_SMBUS_I2C_BLOCK_DATA, &data);
     if (ret != 0) {
         return ret;
     }
-    if (data.block[0] != REPORT_LEN) {
+    if (data.block[0] != TOVIX_KEY_REPORT_LEN) {
         return -EIO;
     }
     if (p_bus->key_handler != NULL) {
         p_bus->key_handler(p_bus->key_arg, &data.block[1]);
     }
-    return 0;
+    return 1;
 }
 
 int tovix_linux_close(tovix_linux_t *p_bus)

@@ -9,7 +9,7 @@
  * SMBus-only adapters offer natively; a write of no data bytes, which the
  * kernel refuses as a block, goes out as the SMBus byte write of the register. The key report is
  * four bytes read from a configured register with one SMBus I2C-block read (register, repeated
- * START, four bytes); tovix_linux_key_poll() does that when the caller asks.
+ * START, four bytes); tovix_linux_poll() does that when the caller asks.
  *
  * Results: 0, or a negative error number (-EIO, -ENXIO, ...). -ENOENT would
  * read as -2, which the driver keeps for bad arguments, so it is returned as
@@ -20,9 +20,9 @@
  * descriptor, and each transfer is one ioctl, which the kernel runs whole
  * under the adapter's lock. Handles of different chips may be used from
  * different threads, also on one bus. The calls on one handle (the driver's
- * display operations, tovix_linux_key_poll(), tovix_deinit()) must not
+ * display operations, tovix_linux_poll(), tovix_deinit()) must not
  * overlap: make them from one thread, or under one lock of your own. The key
- * callback runs inside tovix_linux_key_poll(), on the caller's thread.
+ * callback runs inside tovix_linux_poll(), on the caller's thread.
  */
 #ifndef TOVIX_LINUX_H
 #define TOVIX_LINUX_H
@@ -39,7 +39,7 @@ extern "C" {
 /** @brief What tovix_linux_open() needs: the bus, the chip and its report register. */
 typedef struct {
     const char *dev; /**< bus device, such as "/dev/i2c-1" */
-    uint8_t addr;    /**< the chip's 7-bit address, 0x03 to 0x77 (board wiring, datasheet) */
+    uint8_t addr;    /**< the chip's 7-bit address, TOVIX_ADDR_MIN to TOVIX_ADDR_MAX */
     uint8_t key_reg; /**< register the four-byte key report is read from (datasheet) */
     uint8_t force;   /**< non-zero: take the address even if a kernel driver holds it */
 } tovix_linux_cfg_t;
@@ -61,9 +61,9 @@ typedef struct {
  *
  * @param p_bus   handle to fill in
  * @param cfg     bus, address and report register
- * @param handler key-report handler, called by tovix_linux_key_poll(); may be null
+ * @param handler key-report handler, called by tovix_linux_poll(); may be null
  * @param p_arg   its argument
- * @return 0; -EINVAL for a null pointer or an address outside 0x03 to 0x77;
+ * @return 0; -EINVAL for a null pointer or an address outside #TOVIX_ADDR_MIN to #TOVIX_ADDR_MAX;
  *         -EOPNOTSUPP when the adapter lacks I2C-block transfers; else the failing
  *         call's -errno (#TOVIX_LINUX_ENOENT for a missing device). On failure
  *         nothing stays open, @c p_bus->fd is -1, and errno holds the positive
@@ -77,9 +77,9 @@ int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
  * @param p_bus the open handle
  * @param reg   first register
  * @param p_buf bytes to send, read only during the call
- * @param len   byte count, 0 to 32
+ * @param len   byte count, 0 to #TOVIX_WRITE_MAX
  * @return 0; -EINVAL for a closed handle, a null buffer with @p len > 0, or
- *         @p len > 32; else the ioctl's -errno (-ENXIO or -ENODEV: no chip answered)
+ *         @p len > #TOVIX_WRITE_MAX; else the ioctl's -errno (-ENXIO or -ENODEV: no chip answered)
  */
 int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, uint8_t len);
 
@@ -91,10 +91,11 @@ int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, u
  * key event, on this thread, before this function returns.
  *
  * @param p_bus the open handle
- * @return 0 (report read and handed on); -EINVAL for a closed handle; -EIO for
- *         a short read; else the ioctl's -errno
+ * @return 1 (report read and handed on); -EINVAL for a closed handle; -EIO for
+ *         a short read; else the ioctl's -errno. It never returns 0 (nothing
+ *         to read): the chip is read whenever it is asked.
  */
-int tovix_linux_key_poll(tovix_linux_t *p_bus);
+int tovix_linux_poll(tovix_linux_t *p_bus);
 
 /**
  * @brief Closes the bus; the handle reads as closed afterwards.

@@ -13,6 +13,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "bus_log.h"
 #include "tovix.h"
 
 #define EXIT_BUS   1
@@ -22,13 +23,14 @@
 #define STR(x)  STR_(x)
 #define VERSION STR(TOVIX_VERSION_MAJOR) "." STR(TOVIX_VERSION_MINOR) "." STR(TOVIX_VERSION_PATCH)
 
-static const char usage_text[] =
+/* The help's numbers and characters are the driver's own (tovix.h). */
+static const char usage_head[] =
     "Usage: tovixctl [OPTION]... COMMAND [ARG]...\n"
     "Drive a tovix keypad and LED display controller on a Linux I2C bus.\n"
     "\n"
     "Options:\n"
     "  -b, --bus BUS         I2C bus: a number (1 for /dev/i2c-1) or a device path\n"
-    "  -a, --addr ADDR       the chip's 7-bit address, 0x03 to 0x77\n"
+    "  -a, --addr ADDR       the chip's 7-bit address, 0x%02x to 0x%02x\n"
     "  -k, --key-reg REG     register of the four-byte key report (keys)\n"
     "  -f, --force           use the address even if a kernel driver holds it\n"
     "  -n, --dry-run         print the register writes instead of using a bus\n"
@@ -38,22 +40,72 @@ static const char usage_text[] =
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "Commands (positions 0 to 11; numbers in decimal or 0x hex):\n"
+    "Commands (positions 0 to %u; numbers in decimal or 0x hex):\n"
     "  str POS TEXT                show TEXT from POS; a '.' is the point before it\n"
-    "  char POS CH [dp] [flash]    show one character of \"0123456789AbCdEFGHiJLopqrtUychT \"\n"
-    "  digit POS NUM [dp] [flash]  show the digit NUM, 0 to 9\n"
+    "  char POS CH [dp] [flash]    show one character: %s\n"
+    "  digit POS NUM [dp] [flash]  show the digit NUM, 0 to %u\n"
     "  raw POS [BYTE]...           write segment bytes to the display buffer from POS\n"
-    "  seg POS SEG on|off          switch segment SEG (0 to 7) of position POS\n"
-    "  shift DIR COUNT [cyclic]    shift by COUNT, 0 to 11; DIR 1 is command 0x50, 0 is 0x70\n"
+    "  seg POS SEG on|off          switch segment SEG (0 to %u) of position POS\n"
+    "  shift DIR COUNT [cyclic]    shift by COUNT, 0 to %u; DIR 1 is command 0x50, 0 is 0x70\n"
     "  flash-time ON OFF           flash on and off times in ms, 0 to 65535\n"
-    "  flash MASK                  flashing positions, bit i for position i, 0 to 0xfff\n"
-    "  display MASK                display-control mask, bit i for position i, 0 to 0xfff\n"
+    "  flash MASK                  flashing positions, bit i for position i, 0 to 0x%x\n"
+    "  display MASK                display-control mask, bit i for position i, 0 to 0x%x\n"
     "  reset                       reset the display\n"
     "  test                        run the display test\n"
-    "  cmd90 N                     send command 0x90 + N, N 0 to 12\n"
+    "  cmd90 N                     send command 0x90 + N, N 0 to %u\n"
     "  keys                        print key events: key, repeat count, function keys (-k)\n"
     "\n"
     "Exit status: 0 done, 1 bus failure, 2 bad command line.\n";
+
+/* Within a run of consecutive digits in code order. */
+static int digit_after(char ch, char prev)
+{
+    return ch > '0' && ch <= '9' && prev == ch - 1;
+}
+
+/* The characters the display shows, in the order of their codes, as the
+ * driver's lookup has them: a run of digits as "0-9", the blank as "space". */
+static const char *char_set(void)
+{
+    static char text[4U * TOVIX_CHAR_NONE + 8U];
+    char by_code[TOVIX_CHAR_NONE + 1];
+    size_t n = 0U;
+    int code;
+    int c;
+
+    memset(by_code, 0, sizeof by_code);
+    for (c = 0xFF; c > 0; c--) { /* the lowest byte of a code wins */
+        code = tovix_char_code((char)c);
+        if (code != TOVIX_CHAR_NONE) {
+            by_code[code] = (char)c;
+        }
+    }
+    for (code = 0; code < TOVIX_CHAR_NONE; code++) {
+        char ch = by_code[code];
+        char prev = code > 0 ? by_code[code - 1] : '\0';
+
+        if (digit_after(ch, prev) && digit_after(by_code[code + 1], ch)) {
+            continue;
+        }
+        if (ch == ' ') {
+            n += (size_t)snprintf(text + n, sizeof text - n, ", space");
+        } else {
+            n += (size_t)snprintf(text + n, sizeof text - n, "%s%c",
+                                  digit_after(ch, prev) ? "-"
+                                  : n > 0U              ? " "
+                                                        : "",
+                                  ch);
+        }
+    }
+    return text;
+}
+
+static void usage(void)
+{
+    printf(usage_head, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, TOVIX_DIGIT_NUM - 1U, char_set(),
+           TOVIX_DIGIT_MAX, TOVIX_SEG_NUM - 1U, TOVIX_DIGIT_NUM - 1U, TOVIX_POS_MASK,
+           TOVIX_POS_MASK, TOVIX_CMD90_MAX);
+}
 
 /* The commands up to OP_SEG take a position first. */
 enum op {
@@ -214,21 +266,6 @@ static int parse_flags(request_t *rq, char **words, int n)
     return 1;
 }
 
-/* Positions a string takes: a dot joins the character before it unless
- * that one is a dot too, or there is none. */
-static size_t str_positions(const char *s)
-{
-    size_t n = 0U;
-    size_t i;
-
-    for (i = 0U; s[i] != '\0'; i++) {
-        if (s[i] != '.' || i == 0U || s[i - 1U] == '.') {
-            n++;
-        }
-    }
-    return n;
-}
-
 static int parse_request(request_t *rq, char **args, int n)
 {
     unsigned long v;
@@ -244,11 +281,6 @@ static int parse_request(request_t *rq, char **args, int n)
     switch (rq->op) {
     case OP_STR:
         rq->text = args[0];
-        if (str_positions(rq->text) > TOVIX_DIGIT_NUM - rq->pos) {
-            fprintf(stderr, "tovixctl: text \"%s\": %zu positions from position %u: at most %u\n",
-                    rq->text, str_positions(rq->text), rq->pos, TOVIX_DIGIT_NUM - rq->pos);
-            return 0;
-        }
         return 1;
     case OP_CHAR:
         if (strlen(args[0]) != 1U) {
@@ -258,7 +290,8 @@ static int parse_request(request_t *rq, char **args, int n)
         rq->ch = args[0][0];
         return parse_flags(rq, &args[1], n - 1);
     case OP_DIGIT:
-        return parse_u8("digit", args[0], 9UL, &rq->a) && parse_flags(rq, &args[1], n - 1);
+        return parse_u8("digit", args[0], TOVIX_DIGIT_MAX, &rq->a) &&
+               parse_flags(rq, &args[1], n - 1);
     case OP_RAW:
         if ((unsigned)n > TOVIX_DIGIT_NUM - rq->pos) {
             fprintf(stderr, "tovixctl: raw: %d bytes from position %u: at most %u\n", n, rq->pos,
@@ -305,13 +338,13 @@ static int parse_request(request_t *rq, char **args, int n)
         return 1;
     case OP_FLASH:
     case OP_DISPLAY:
-        if (!parse_num("mask", args[0], 0UL, 0xFFFUL, 1, &v)) {
+        if (!parse_num("mask", args[0], 0UL, TOVIX_POS_MASK, 1, &v)) {
             return 0;
         }
         rq->x = (uint16_t)v;
         return 1;
     case OP_CMD90:
-        return parse_u8("count", args[0], 12UL, &rq->a);
+        return parse_u8("count", args[0], TOVIX_CMD90_MAX, &rq->a);
     case OP_RESET:
     case OP_TEST:
     case OP_KEYS:
@@ -353,24 +386,8 @@ static int run_request(tovix_dev_t *dev, const request_t *rq)
     return TOVIX_ERR_PARAM;
 }
 
-/* The character of a refused char or str request that the driver does not show. */
-static char refused_char(tovix_dev_t *dev, const request_t *rq)
-{
-    const char *s;
-
-    if (rq->op == OP_CHAR) {
-        return rq->ch;
-    }
-    for (s = rq->text; *s != '\0'; s++) {
-        if (*s != '.' && tovix_digitron_disp_char(dev, 0U, *s, 0U, 0U) == TOVIX_ERR_PARAM) {
-            return *s;
-        }
-    }
-    return '?';
-}
-
-/* The request on the recording log: the driver's own verdict on the
- * arguments (a character not on the display), and the writes it makes. */
+/* The request on the recording layer: the driver's verdict on its
+ * arguments, and the writes it makes. */
 static int dry_run(const request_t *rq, bus_log_t *log)
 {
     tovix_plfm_init_info_t info;
@@ -378,17 +395,85 @@ static int dry_run(const request_t *rq, bus_log_t *log)
     int ret;
 
     memset(&info, 0, sizeof info);
-    info.dry = log;
+    info.dry.log = log;
+    info.dry.addr = TOVIX_ADDR_MIN;
     bus_log_reset(log, 0U, 0);
-    (void)tovix_init(&dev, &info);
-    ret = run_request(&dev, rq);
-    if (ret == TOVIX_ERR_PARAM) {
-        fprintf(stderr,
-                "tovixctl: character '%c': not on the display "
-                "(0-9 A b C d E F G H i J L o p q r t U y c h T, space)\n",
-                refused_char(&dev, rq));
+    if (tovix_init(&dev, &info) == NULL) {
+        return TOVIX_ERR_PARAM;
     }
+    ret = run_request(&dev, rq);
     (void)tovix_deinit(&dev);
+    return ret;
+}
+
+/* The text's first n bytes shown from the request's position, dry. */
+static int dry_prefix(const request_t *rq, char *scratch, size_t n, bus_log_t *log)
+{
+    request_t part = *rq;
+
+    memcpy(scratch, rq->text, n);
+    scratch[n] = '\0';
+    part.text = scratch;
+    return dry_run(&part, log);
+}
+
+/* What the driver makes of a text, found by dry runs alone (it has the
+ * rules: characters, points, the last position). The shortest prefix that
+ * the driver treats as the whole text is what it takes of it: a refused
+ * character is the prefix's last byte, and bytes past the prefix would not be
+ * shown. Both properties hold for every longer prefix, so a bisection finds
+ * it. Returns the prefix length; *ret is the whole text's result. */
+static size_t text_taken(const request_t *rq, bus_log_t *whole, int *ret)
+{
+    size_t len = strlen(rq->text);
+    size_t lo = 0U;
+    size_t hi = len;
+    char *scratch = malloc(len + 1U);
+    bus_log_t part;
+
+    *ret = dry_run(rq, whole);
+    if (scratch == NULL) {
+        return len;
+    }
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2U;
+        int r = dry_prefix(rq, scratch, mid, &part);
+
+        if (r == *ret && bus_log_same(&part, whole)) {
+            hi = mid;
+        } else {
+            lo = mid + 1U;
+        }
+    }
+    free(scratch);
+    return lo;
+}
+
+/* Checks a request on the recording layer, naming what the driver refuses. */
+static int check_request(const request_t *rq, bus_log_t *log)
+{
+    size_t taken;
+    int ret;
+
+    if (rq->op != OP_STR) {
+        ret = dry_run(rq, log);
+        if (ret == TOVIX_ERR_PARAM) {
+            fprintf(stderr, "tovixctl: character '%c': not on the display (%s)\n", rq->ch,
+                    char_set());
+        }
+        return ret;
+    }
+    taken = text_taken(rq, log, &ret);
+    if (ret == TOVIX_ERR_PARAM) {
+        fprintf(stderr, "tovixctl: character '%c': not on the display (%s)\n",
+                taken > 0U ? rq->text[taken - 1U] : '?', char_set());
+        return ret;
+    }
+    if (ret == 0 && taken < strlen(rq->text)) {
+        fprintf(stderr, "tovixctl: text \"%s\": does not fit in positions %u to %u\n", rq->text,
+                rq->pos, TOVIX_DIGIT_NUM - 1U);
+        return TOVIX_ERR_PARAM;
+    }
     return ret;
 }
 
@@ -440,8 +525,8 @@ static int watch_keys(tovix_dev_t *dev, const options_t *opt)
     pause.tv_nsec = (long)(opt->interval_ms % 1000UL) * 1000000L;
     (void)tovix_key_cb_set(dev, print_key, &seen);
     for (;;) {
-        int ret = tovix_linux_key_poll(&dev->plfm.bus);
-        if (ret != 0) {
+        int ret = tovix_linux_poll(&dev->plfm.bus);
+        if (ret < 0) {
             return ret;
         }
         if ((opt->count != 0UL && seen >= opt->count) ||
@@ -484,7 +569,7 @@ static int parse_options(options_t *opt, int argc, char **argv)
             }
             break;
         case 'a':
-            if (!parse_num("address", optarg, 0x03UL, 0x77UL, 1, &v)) {
+            if (!parse_num("address", optarg, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, 1, &v)) {
                 return EXIT_USAGE;
             }
             opt->info.cfg.addr = (uint8_t)v;
@@ -519,7 +604,7 @@ static int parse_options(options_t *opt, int argc, char **argv)
             }
             break;
         case 'h':
-            fputs(usage_text, stdout);
+            usage();
             exit(0);
         case 'V':
             puts("tovixctl " VERSION);
@@ -580,7 +665,7 @@ int main(int argc, char **argv)
         if (!opt.have_key_reg) {
             return usage_error("keys: give the report register with -k REG");
         }
-    } else if (dry_run(&rq, &log) != 0) {
+    } else if (check_request(&rq, &log) != 0) {
         return EXIT_USAGE;
     }
     if (opt.dry) {

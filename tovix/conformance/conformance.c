@@ -140,7 +140,7 @@ static void arm(unsigned long i)
 static const uint8_t flags[4] = {0U, 1U, 2U, 0xFFU};
 
 static tovix_dev_t dev;
-static const tovix_plfm_init_info_t info = {1U, 0x24U};
+static const tovix_plfm_init_info_t info = {NULL, 0x24U};
 
 /* The public lookup: every byte value has the reference's code, or none. */
 static void check_char_codes(void)
@@ -150,8 +150,8 @@ static void check_char_codes(void)
     for (val = 0U; val < 256U; val++) {
         int want = ref_char_code((uint8_t)val);
 
-        expect(tovix_char_code((char)val) == (want < 0 ? TOVIX_CHAR_NONE : want),
-               TXT("char_code"), (long)val, (long)tovix_char_code((char)val));
+        expect(tovix_char_code((char)val) == (want < 0 ? TOVIX_CHAR_NONE : want), TXT("char_code"),
+               (long)val, (long)tovix_char_code((char)val));
     }
 }
 

@@ -61,7 +61,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const tovix_plfm_init_info_t info = {1U, 0x24U};
+    static const tovix_plfm_init_info_t info = {NULL, 0x24U};
     tovix_dev_t dev[2];
     model_t model[2];
     bus_log_t expected;

@@ -30,13 +30,13 @@ static void done(int ret)
 
 int main(void)
 {
-    tovix_plfm_init_info_t info = {0U, CHIP_ADDR};
+    tovix_plfm_init_info_t info = {NULL, CHIP_ADDR};
     tovix_dev_t dev;
 
     if (tovix_init(&dev, &info) == NULL) {
         return 1;
     }
-    dev.plfm = info; /* the recording platform keeps no handle of its own */
+    dev.plfm.addr = info.addr; /* the instrumented platform fills in no handle */
     wire_script(&dev, done);
     printf("= %d\n", tovix_deinit(&dev));
     return 0;

@@ -7,6 +7,7 @@ void bus_log_reset(bus_log_t *log, uint8_t fail_at, int fail_code)
     log->count = 0U;
     log->fail_at = fail_at;
     log->fail_code = fail_code;
+    log->report_ready = 0U;
 }
 
 int bus_log_write(bus_log_t *log, uint8_t reg, const uint8_t *buf, uint8_t len)
