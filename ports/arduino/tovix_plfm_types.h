@@ -14,11 +14,11 @@ struct TwoWire;
 /** What tovix_init() needs for one chip; every field is the board's or the chip's. */
 typedef struct {
     struct TwoWire *wire; /**< the bus, such as &Wire */
-    uint8_t addr;         /**< the chip's 7-bit address, 0x08 to 0x77 (board and datasheet) */
+    uint8_t addr;         /**< the chip's 7-bit address, TOVIX_ADDR_MIN to TOVIX_ADDR_MAX */
     uint8_t key_reg;      /**< register the four-byte key report is read from (datasheet) */
     uint8_t int_pin;      /**< the pin the chip's INT (active low) is wired to */
     uint32_t clock_hz;    /**< bus clock, such as 100000 or 400000; shared by a bus's chips */
-} tovix_plfm_init_info_t;
+} tovix_arduino_cfg_t;
 
 /** One chip, filled in by tovix_init(). */
 typedef struct {
@@ -29,6 +29,9 @@ typedef struct {
     uint8_t is_open;
     void (*key_handler)(void *p_arg, const uint8_t key_buf[]);
     void *key_arg;
-} tovix_plfm_t;
+} tovix_arduino_t;
+
+typedef tovix_arduino_t tovix_plfm_t;
+typedef tovix_arduino_cfg_t tovix_plfm_init_info_t;
 
 #endif /* TOVIX_PLFM_TYPES_H */

@@ -34,10 +34,11 @@
 #include "avr_uart.h"
 #include "sim_avr.h"
 #include "sim_elf.h"
+#include "tovix.h"
 
 #define MAX_CHIPS       4
 #define MAX_REPORTS     8
-#define REPORT_LEN      4
+#define REPORT_LEN      TOVIX_KEY_REPORT_LEN
 #define PIND_ADDR       0x29 /* PIND in the ATmega328P's data space */
 #define TWSR_ADDR       0xB9 /* TWSR, status in bits 7..3 */
 #define TW_MT_SLA_ACK   0x18
@@ -270,7 +271,7 @@ static int parse_options(bench_t *b, int argc, char **argv, const char **elf, un
                 return 0;
             }
             if (strcmp(opt, "--report") == 0 && c->queued < MAX_REPORTS) {
-                for (int k = 0; k < REPORT_LEN; k++) {
+                for (unsigned k = 0; k < REPORT_LEN; k++) {
                     c->reports[c->queued][k] = (uint8_t)parse(p + 1, &p);
                 }
                 c->queued++;
