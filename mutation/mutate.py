@@ -283,7 +283,7 @@ def prepare_worker(n, build_type):
     subprocess.run(["cmake", "-S", src, "-B", bld, "-G", "Ninja", f"-DCMAKE_BUILD_TYPE={build_type}",
                     f"-DCMAKE_C_FLAGS={sanitize}", f"-DCMAKE_CXX_FLAGS={sanitize}",
                     f"-DCMAKE_EXE_LINKER_FLAGS={sanitize}",
-                    "-DTOVIX_TARGET_RUNS=OFF", "-DTOVIX_WERROR=OFF"], check=True, capture_output=True)
+                    "-DTOVIX_EMULATOR_TESTS=OFF", "-DTOVIX_WERROR=OFF"], check=True, capture_output=True)
     return src, bld
 
 

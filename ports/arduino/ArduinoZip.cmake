@@ -1,21 +1,20 @@
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
-# Lays out the Arduino library (library.properties, keywords.txt, src/ with
-# the driver and this port, examples/) and packs it as the zip that the IDE's
-# "Add .ZIP Library" and arduino-cli lib install --zip-path take: one folder,
-# tovix/, at the top. The driver's files are copied from tovix/ here and
-# nowhere else.
+# Lays out the Arduino library (ArduinoFiles.cmake, and library.properties) and
+# packs it as the zip that the IDE's "Add .ZIP Library" and arduino-cli lib
+# install --zip-path take: one folder, tovix/, at the top. The driver's files
+# are copied from tovix/ here and nowhere else.
 # Inputs: SOURCE_DIR, STAGE (scratch folder), ZIP (the archive), VERSION.
-set(port "${SOURCE_DIR}/ports/arduino")
+include("${CMAKE_CURRENT_LIST_DIR}/ArduinoFiles.cmake")
 set(lib "${STAGE}/tovix")
 file(REMOVE_RECURSE "${STAGE}")
-file(MAKE_DIRECTORY "${lib}/src")
 set(PROJECT_VERSION "${VERSION}")
-configure_file("${port}/library.properties.in" "${lib}/library.properties" @ONLY)
-file(COPY "${port}/keywords.txt" "${port}/examples" "${SOURCE_DIR}/LICENSE" DESTINATION "${lib}")
-file(COPY "${SOURCE_DIR}/tovix/tovix.h" "${SOURCE_DIR}/tovix/tovix.c" "${SOURCE_DIR}/tovix/tovix_regs.h"
-          "${port}/tovix_plfm_types.h" "${port}/tovix_arduino.h" "${port}/tovix_arduino.cpp"
-     DESTINATION "${lib}/src")
+configure_file("${SOURCE_DIR}/ports/arduino/library.properties.in" "${lib}/library.properties" @ONLY)
+set(files ${TOVIX_ARDUINO_FILES})
+while(files)
+  list(POP_FRONT files dest src)
+  configure_file("${SOURCE_DIR}/${src}" "${lib}/${dest}" COPYONLY)
+endwhile()
 file(REMOVE "${ZIP}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf "${ZIP}" --format=zip tovix
                 WORKING_DIRECTORY "${STAGE}" RESULT_VARIABLE rc)

@@ -76,7 +76,7 @@ if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
   # builds against the installed package with pkg-config alone.
   tovix_readme_block("${README}" c "/[*] Linux:" "${WORK_DIR}/linux_example.c")
   run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/linux-build" -G Ninja -DTOVIX_BUILD_TESTS=OFF
-      -DTOVIX_TOOLS=OFF -DTOVIX_PLFM_TYPES_DIR=${SOURCE_DIR}/ports/linux
+      -DTOVIX_TOOLS=OFF -DTOVIX_PORT=linux
       -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix-linux)
   run(${CMAKE_COMMAND} --build "${WORK_DIR}/linux-build")
   run(${CMAKE_COMMAND} --install "${WORK_DIR}/linux-build")

@@ -1,0 +1,16 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+# The Arduino library's files, written once: each file's place under tovix/ in
+# the zip, then its source in the tree (relative to the project). The zip also
+# holds library.properties, made from library.properties.in.
+set(TOVIX_ARDUINO_FILES
+  keywords.txt                                  ports/arduino/keywords.txt
+  LICENSE                                       LICENSE
+  src/tovix.h                                   tovix/tovix.h
+  src/tovix.c                                   tovix/tovix.c
+  src/tovix_regs.h                              tovix/tovix_regs.h
+  src/tovix_plfm_types.h                        ports/arduino/tovix_plfm_types.h
+  src/tovix_arduino.h                           ports/arduino/tovix_arduino.h
+  src/tovix_arduino.cpp                         ports/arduino/tovix_arduino.cpp
+  examples/TovixDisplay/TovixDisplay.ino        ports/arduino/examples/TovixDisplay/TovixDisplay.ino
+  examples/TovixKeys/TovixKeys.ino              ports/arduino/examples/TovixKeys/TovixKeys.ino)
