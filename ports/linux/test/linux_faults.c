@@ -1,0 +1,300 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
+/* The Linux layer against a faked kernel: open(), ioctl() and close() are
+ * wrapped at link time (-Wl,--wrap), so that any step can fail with any errno.
+ * Each row of the table is one call of the layer after a scripted history: the
+ * step that fails and how, and what must come back: the result, errno, the
+ * handle's descriptor, and whether the faked descriptor is still open. */
+#define _POSIX_C_SOURCE 200809L
+
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/i2c-dev.h>
+#include <linux/i2c.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "tovix.h"
+
+#define FAKE_FD 42
+
+/* The faked kernel: a step is one open, ioctl or close; one may fail. */
+static struct {
+    int step;          /* calls so far */
+    int fail_step;     /* 1-based step that fails, 0 for none */
+    int fail_errno;    /* its errno */
+    int fd_open;       /* the faked descriptor is open */
+    int opens, closes; /* calls */
+    unsigned long funcs;
+    unsigned long slave_req; /* I2C_SLAVE or I2C_SLAVE_FORCE, as asked */
+    unsigned long slave_addr;
+    int open_flags;
+    uint8_t report_len;               /* bytes an I2C-block read returns */
+    struct i2c_smbus_ioctl_data last; /* the last I2C_SMBUS transfer */
+    uint8_t last_block[I2C_SMBUS_BLOCK_MAX + 2];
+} k;
+
+static int failing(void)
+{
+    k.step++;
+    if (k.step == k.fail_step) {
+        errno = k.fail_errno;
+        return 1;
+    }
+    return 0;
+}
+
+int __real_open(const char *path, int flags, ...);
+int __wrap_open(const char *path, int flags, ...);
+int __wrap_open(const char *path, int flags, ...)
+{
+    (void)path;
+    k.opens++;
+    k.open_flags = flags;
+    if (failing()) {
+        return -1;
+    }
+    k.fd_open = 1;
+    return FAKE_FD;
+}
+
+int __wrap_close(int fd);
+int __wrap_close(int fd)
+{
+    k.closes++;
+    if (fd == FAKE_FD) {
+        k.fd_open = 0; /* gone, even when close() reports an error */
+    }
+    return failing() ? -1 : 0;
+}
+
+int __wrap_ioctl(int fd, unsigned long req, ...);
+int __wrap_ioctl(int fd, unsigned long req, ...)
+{
+    va_list ap;
+    void *arg;
+
+    va_start(ap, req);
+    arg = va_arg(ap, void *);
+    va_end(ap);
+    if (fd != FAKE_FD || !k.fd_open) {
+        errno = EBADF;
+        return -1;
+    }
+    if (failing()) {
+        return -1;
+    }
+    if (req == I2C_SLAVE || req == I2C_SLAVE_FORCE) {
+        k.slave_req = req;
+        k.slave_addr = (unsigned long)arg;
+    } else if (req == I2C_FUNCS) {
+        *(unsigned long *)arg = k.funcs;
+    } else if (req == I2C_SMBUS) {
+        struct i2c_smbus_ioctl_data *d = arg;
+
+        k.last = *d;
+        if (d->data != NULL) {
+            if (d->read_write == I2C_SMBUS_READ) {
+                uint8_t i;
+
+                d->data->block[0] = k.report_len;
+                for (i = 1U; i <= k.report_len; i++) {
+                    d->data->block[i] = (uint8_t)(0xA0U + i);
+                }
+            }
+            memcpy(k.last_block, d->data->block, sizeof k.last_block);
+        }
+    }
+    return 0;
+}
+
+/* The handler the layer hands reports to. */
+static int reports;
+static uint8_t report[TOVIX_KEY_REPORT_LEN];
+static void handler(void *p_arg, const uint8_t key_buf[])
+{
+    (void)p_arg;
+    reports++;
+    memcpy(report, key_buf, sizeof report);
+}
+
+#define ALL_FUNCS (I2C_FUNC_SMBUS_WRITE_I2C_BLOCK | I2C_FUNC_SMBUS_READ_I2C_BLOCK)
+enum call { OPEN, WRITE, WRITE0, WRITE_LONG, POLL, CLOSE };
+enum state { CLOSED, OPENED }; /* the handle before the call */
+
+static const struct row {
+    const char *what;
+    enum state before;
+    enum call call;
+    uint8_t addr; /* open */
+    unsigned long funcs;
+    uint8_t report_len;
+    int fail_step; /* of the call's own steps, 1-based */
+    int fail_errno;
+    int want_ret;
+    int want_errno; /* after the call; 0: not checked */
+    int want_fd;    /* the handle's fd: -1 or FAKE_FD */
+    int want_fd_open;
+    int want_reports;
+} rows[] = {
+    {"open", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
+    {"open: no device", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 1, ENOENT, TOVIX_LINUX_ENOENT, ENOENT, -1,
+     0, 0},
+    {"open: no permission", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 1, EACCES, -EACCES, EACCES, -1, 0, 0},
+    {"open: address busy", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 2, EBUSY, -EBUSY, EBUSY, -1, 0, 0},
+    {"open: not i2c-dev", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 3, ENOTTY, -ENOTTY, ENOTTY, -1, 0, 0},
+    {"open: no block write", CLOSED, OPEN, 0x24, I2C_FUNC_SMBUS_READ_I2C_BLOCK, 4, 0, 0,
+     -EOPNOTSUPP, EOPNOTSUPP, -1, 0, 0},
+    {"open: no block read", CLOSED, OPEN, 0x24, I2C_FUNC_SMBUS_WRITE_I2C_BLOCK, 4, 0, 0,
+     -EOPNOTSUPP, EOPNOTSUPP, -1, 0, 0},
+    {"open: address 0x07", CLOSED, OPEN, 0x07, ALL_FUNCS, 4, 0, 0, -EINVAL, EINVAL, -1, 0, 0},
+    {"open: address 0x78", CLOSED, OPEN, 0x78, ALL_FUNCS, 4, 0, 0, -EINVAL, EINVAL, -1, 0, 0},
+    {"open: address 0x08", CLOSED, OPEN, 0x08, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
+    {"open: address 0x77", CLOSED, OPEN, 0x77, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
+    {"write", OPENED, WRITE, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
+    {"write: no answer", OPENED, WRITE, 0, 0, 4, 1, ENXIO, -ENXIO, 0, FAKE_FD, 1, 0},
+    {"write: ENOENT kept off -2", OPENED, WRITE, 0, 0, 4, 1, ENOENT, TOVIX_LINUX_ENOENT, 0, FAKE_FD,
+     1, 0},
+    {"write: no data", OPENED, WRITE0, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
+    {"write: too long", OPENED, WRITE_LONG, 0, 0, 4, 0, 0, -EINVAL, 0, FAKE_FD, 1, 0},
+    {"write: closed", CLOSED, WRITE, 0, 0, 4, 0, 0, -EINVAL, 0, -1, 0, 0},
+    {"poll", OPENED, POLL, 0, 0, 4, 0, 0, 1, 0, FAKE_FD, 1, 1},
+    {"poll: bus error", OPENED, POLL, 0, 0, 4, 1, EIO, -EIO, 0, FAKE_FD, 1, 0},
+    {"poll: short report", OPENED, POLL, 0, 0, 3, 0, 0, -EIO, 0, FAKE_FD, 1, 0},
+    {"poll: closed", CLOSED, POLL, 0, 0, 4, 0, 0, -EINVAL, 0, -1, 0, 0},
+    {"close", OPENED, CLOSE, 0, 0, 4, 0, 0, 0, 0, -1, 0, 0},
+    {"close: error", OPENED, CLOSE, 0, 0, 4, 1, EIO, -EIO, 0, -1, 0, 0},
+    {"close: closed", CLOSED, CLOSE, 0, 0, 4, 0, 0, -EINVAL, 0, -1, 0, 0},
+};
+
+static int failures;
+static void expect(int ok, const char *row, const char *what)
+{
+    if (!ok) {
+        failures++;
+        printf("FAIL %s: %s\n", row, what);
+    }
+}
+
+/* What the layer sent with the last I2C_SMBUS transfer of a write or poll. */
+static void check_transfer(const struct row *r)
+{
+    static const uint8_t bytes[] = {0x2A, 0x05, 0x77};
+
+    switch (r->call) {
+    case WRITE:
+        expect(k.last.read_write == I2C_SMBUS_WRITE && k.last.command == 0x07 &&
+                   k.last.size == I2C_SMBUS_I2C_BLOCK_DATA && k.last_block[0] == 3 &&
+                   memcmp(&k.last_block[1], bytes, 3) == 0,
+               r->what, "one I2C-block write of the bytes to register 0x07");
+        break;
+    case WRITE0:
+        expect(k.last.read_write == I2C_SMBUS_WRITE && k.last.command == 0x10 &&
+                   k.last.size == I2C_SMBUS_BYTE && k.last.data == NULL,
+               r->what, "an SMBus byte write of the register");
+        break;
+    case POLL:
+        expect(k.last.read_write == I2C_SMBUS_READ && k.last.command == 0x30 &&
+                   k.last.size == I2C_SMBUS_I2C_BLOCK_DATA,
+               r->what, "one I2C-block read at the report register");
+        if (r->want_reports != 0) {
+            expect(report[0] == 0xA1 && report[3] == 0xA4, r->what, "the report's bytes");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+static void run(const struct row *r)
+{
+    static const uint8_t bytes[] = {0x2A, 0x05, 0x77};
+    static const uint8_t long_bytes[TOVIX_WRITE_MAX + 1U] = {0};
+    tovix_linux_cfg_t cfg = {"/dev/i2c-9", 0x24, 0x30, 0};
+    tovix_linux_t bus;
+    int opens_before;
+    int ret = 0;
+
+    memset(&k, 0, sizeof k);
+    k.funcs = ALL_FUNCS;
+    k.report_len = r->report_len;
+    reports = 0;
+    memset(&bus, 0xEE, sizeof bus);
+    if (r->before == OPENED) {
+        expect(tovix_linux_open(&bus, &cfg, handler, NULL) == 0, r->what, "opened first");
+    } else {
+        bus.fd = -1;
+    }
+    k.fail_step = r->fail_step == 0 ? 0 : k.step + r->fail_step;
+    k.fail_errno = r->fail_errno;
+    opens_before = k.opens;
+    errno = 0;
+    switch (r->call) {
+    case OPEN:
+        k.funcs = r->funcs;
+        cfg.addr = r->addr;
+        ret = tovix_linux_open(&bus, &cfg, handler, NULL);
+        expect(r->addr == 0x24 || r->addr == 0x08 || r->addr == 0x77 || k.opens == opens_before,
+               r->what, "no open() for a bad address");
+        expect(ret != 0 || k.slave_addr == r->addr, r->what, "the chip's address selected");
+        break;
+    case WRITE:
+        ret = tovix_linux_write(&bus, 0x07, bytes, 3);
+        break;
+    case WRITE0:
+        ret = tovix_linux_write(&bus, 0x10, bytes, 0);
+        break;
+    case WRITE_LONG:
+        ret = tovix_linux_write(&bus, 0x10, long_bytes, TOVIX_WRITE_MAX + 1U);
+        break;
+    case POLL:
+        ret = tovix_linux_poll(&bus);
+        break;
+    case CLOSE:
+        ret = tovix_linux_close(&bus);
+        break;
+    }
+    if (ret != r->want_ret) {
+        printf("FAIL %s: result %d, expected %d\n", r->what, ret, r->want_ret);
+        failures++;
+    }
+    expect(r->want_errno == 0 || errno == r->want_errno, r->what, "errno");
+    expect(bus.fd == r->want_fd, r->what, "the handle's descriptor");
+    expect(k.fd_open == r->want_fd_open, r->what, "the descriptor open or closed");
+    expect(reports == r->want_reports, r->what, "reports handed on");
+    if (ret == r->want_ret && r->fail_step == 0 && r->want_ret >= 0) {
+        check_transfer(r);
+    }
+}
+
+int main(void)
+{
+    tovix_linux_cfg_t cfg = {"/dev/i2c-9", 0x24, 0x30, 1};
+    tovix_linux_t bus;
+    size_t i;
+
+    for (i = 0U; i < sizeof rows / sizeof rows[0]; i++) {
+        run(&rows[i]);
+    }
+    /* Opened with force: I2C_SLAVE_FORCE; read-write, close-on-exec. */
+    memset(&k, 0, sizeof k);
+    k.funcs = ALL_FUNCS;
+    expect(tovix_linux_open(&bus, &cfg, handler, NULL) == 0 && k.slave_req == I2C_SLAVE_FORCE,
+           "open with force", "I2C_SLAVE_FORCE");
+    expect((k.open_flags & O_ACCMODE) == O_RDWR && (k.open_flags & O_CLOEXEC) != 0,
+           "open with force", "O_RDWR | O_CLOEXEC");
+    cfg.force = 0;
+    memset(&k, 0, sizeof k);
+    k.funcs = ALL_FUNCS;
+    expect(tovix_linux_open(&bus, &cfg, handler, NULL) == 0 && k.slave_req == I2C_SLAVE, "open",
+           "I2C_SLAVE without force");
+    expect(tovix_linux_open(&bus, NULL, handler, NULL) == -EINVAL && bus.fd == -1, "open: no cfg",
+           "-EINVAL");
+    expect(tovix_linux_errno(TOVIX_LINUX_ENOENT) == ENOENT && tovix_linux_errno(-EIO) == EIO,
+           "errno", "tovix_linux_errno");
+    printf("%zu rows, %d failures\n", sizeof rows / sizeof rows[0], failures);
+    return failures == 0 ? 0 : 1;
+}
