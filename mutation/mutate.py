@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
-"""Mutation gate: does the test suite notice a wrong byte?
+"""Mutation gate: does the test suite notice a wrong byte, or a wrong error code?
 
-Makes every single-point mutant of the driver (tovix/tovix.c and its register
-map tovix/tovix_regs.h), builds each and
-runs the CTest entries that exercise the driver against it. A mutant is killed
-when an entry fails, crashes or times out. It survives when all pass: then no
-test checks what that line does. A mutant that does not compile is not counted.
+Makes every single-point mutant of each group of files (the driver,
+tovix/tovix.c and its register map tovix/tovix_regs.h; the Linux layer; the
+Arduino layer), builds each and runs the CTest entries that exercise that
+group against it. A mutant is killed when an entry fails, crashes or times
+out. It survives when all pass: then no test checks what that line does. A
+mutant that does not compile is not counted.
 
-  mutation/mutate.py [--jobs N] [--list] [--only SUBSTRING]
+  mutation/mutate.py [--jobs N] [--list] [--only SUBSTRING] [GROUP ...]
 
 Operators: integer constants to 0 and +-1, masks to their neighbours; + and -,
 | & ^, << and >> swapped within their families; relational operators to their
@@ -33,16 +34,24 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DRIVER = ["tovix/tovix.c", "tovix/tovix_regs.h"]  # the code and its register map
 EQUIVALENTS = os.path.join(ROOT, "mutation", "equivalents.txt")
 WORK = os.path.join(ROOT, "build-mutation")
-# The entries that run the driver. Left out, as they cannot notice a driver
-# change or repeat an entry kept here: each catalogue test alone (the whole
-# program runs them all), the filtered run, the listing, the matcher's own
-# tests, the package test, and the emulated runs (the host runner runs the same
-# checks on the same source).
-ENTRIES = ["tovix_conformance", "tovix_test", "tovix_test.strict", "tovix_edge_test"]
-BUILD_TARGETS = ["tovix_conformance", "tovix_test", "tovix_edge_test"]
+# Each group: the files mutated, the targets to build and the entries to run.
+# Driver entries left out, as they cannot notice a driver change or repeat an
+# entry kept here: each catalogue test alone (the whole program runs them all),
+# the filtered run, the listing, the matcher's own tests, the package test, and
+# the emulated runs (the host runner runs the same checks on the same source).
+# The ports: the layer's own host test, and for Linux the tool's table of
+# command lines, whose dry runs do not reach the layer but whose bus errors do.
+GROUPS = {
+    "driver": (["tovix/tovix.c", "tovix/tovix_regs.h"],
+               ["tovix_conformance", "tovix_test", "tovix_edge_test"],
+               ["tovix_conformance", "tovix_test", "tovix_test.strict", "tovix_edge_test"]),
+    "linux": (["ports/linux/tovix_linux.c"], ["linux_faults", "tovixctl"],
+              ["linux_layer.faults", "tovixctl.cli"]),
+    "arduino": (["ports/arduino/tovix_arduino.cpp"], ["arduino_mapping"], ["arduino_layer.mapping"]),
+}
+ALL_FILES = [f for files, _, _ in GROUPS.values() for f in files]
 TIMEOUT_S = 20
 
 TOKEN = re.compile(r"""
@@ -287,20 +296,21 @@ def prepare_worker(n, build_type):
     return src, bld
 
 
-def run_mutant(worker, path, text):
+def run_mutant(worker, group, path, text):
     """'killed', 'survived' or 'uncompilable'."""
     src, bld = worker
-    for name in DRIVER:  # the other files as they are
+    _, targets, entries = GROUPS[group]
+    for name in ALL_FILES:  # the other files as they are
         shutil.copy2(os.path.join(ROOT, name), os.path.join(src, name))
     with open(os.path.join(src, path), "w", encoding="utf-8") as f:
         f.write(text)
-    build = subprocess.run(["cmake", "--build", bld, "--target", *BUILD_TARGETS], capture_output=True)
+    build = subprocess.run(["cmake", "--build", bld, "--target", *targets], capture_output=True)
     if build.returncode != 0:
         return "uncompilable"
     tests = subprocess.run(["ctest", "--test-dir", bld, "--stop-on-failure", "--timeout",
-                            str(TIMEOUT_S), "-R", "^(" + "|".join(re.escape(e) for e in ENTRIES) + ")$"],
+                            str(TIMEOUT_S), "-R", "^(" + "|".join(re.escape(e) for e in entries) + ")$"],
                            capture_output=True, text=True)
-    if tests.returncode == 0 and f"out of {len(ENTRIES)}" in tests.stdout:
+    if tests.returncode == 0 and f"out of {len(entries)}" in tests.stdout:
         return "survived"
     return "killed"
 
@@ -310,29 +320,36 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--list", action="store_true", help="list the mutants and stop")
     ap.add_argument("--only", default="", help="run only mutants whose key contains this")
+    ap.add_argument("groups", nargs="*", choices=[[]] + list(GROUPS), metavar="GROUP",
+                    help=f"groups to mutate: {', '.join(GROUPS)} (default: all)")
     args = ap.parse_args()
+    groups = args.groups or list(GROUPS)
 
     seen, todo = set(), []
-    for path in DRIVER:
-        src = open(os.path.join(ROOT, path), encoding="utf-8").read()
-        found, funcs = mutants(src)
-        for m in found:
-            text = src[: m[0]] + m[2] + src[m[1]:]
-            if text == src or text in seen:
-                continue
-            seen.add(text)
-            key, line = describe(src, funcs, m)
-            if args.only and args.only not in " ".join(key):
-                continue
-            todo.append((key, f"{path}:{line}", m[3], text, path))
+    for group in groups:
+        for path in GROUPS[group][0]:
+            src = open(os.path.join(ROOT, path), encoding="utf-8").read()
+            found, funcs = mutants(src)
+            for m in found:
+                text = src[: m[0]] + m[2] + src[m[1]:]
+                if text == src or text in seen:
+                    continue
+                seen.add(text)
+                key, line = describe(src, funcs, m)
+                if args.only and args.only not in " ".join(key):
+                    continue
+                todo.append((key, f"{path}:{line}", m[3], text, path, group))
     if args.list:
-        for key, where, op, _, _ in todo:
+        for key, where, op, _, _, _ in todo:
             print(f"{where} [{op}] {key[0]}: {key[1]}  ->  {key[2]}")
         print(f"{len(todo)} mutants")
         return 0
 
     began = time.monotonic()
-    print(f"{len(todo)} mutants of {' and '.join(DRIVER)}, {args.jobs} workers; entries run: {', '.join(ENTRIES)}")
+    print(f"{len(todo)} mutants of the groups {', '.join(groups)}, {args.jobs} workers")
+    for group in groups:
+        files, _, entries = GROUPS[group]
+        print(f"  {group}: {' and '.join(files)}; entries run: {', '.join(entries)}")
     workers = [prepare_worker(n, "Release") for n in range(args.jobs)]
     # Each worker has its own tree; the pristine source is restored at the end.
     free = list(workers)
@@ -342,7 +359,7 @@ def main():
         with lock:
             worker = free.pop()
         try:
-            return item, run_mutant(worker, item[4], item[3])
+            return item, run_mutant(worker, item[5], item[4], item[3])
         finally:
             with lock:
                 free.append(worker)
@@ -354,34 +371,38 @@ def main():
             if n % 50 == 0:
                 print(f"  {n}/{len(todo)} done, {time.monotonic() - began:.0f} s", flush=True)
     for worker in workers:
-        for name in DRIVER:
+        for name in ALL_FILES:
             shutil.copy2(os.path.join(ROOT, name), os.path.join(worker[0], name))
 
     equivalents = read_equivalents(EQUIVALENTS)
-    killed = [r for r in results if r[1] == "killed"]
-    broken = [r for r in results if r[1] == "uncompilable"]
-    alive = [r for r in results if r[1] == "survived"]
-    known = [r for r in alive if r[0][0] in equivalents]
-    unknown = [r for r in alive if r[0][0] not in equivalents]
-    counted = len(killed) + len(alive)
-    print(f"\nmutation report for {' and '.join(DRIVER)}")
-    print(f"  mutants:       {len(results)} ({len(broken)} uncompilable, not counted)")
-    print(f"  killed:        {len(killed)} of {counted}")
-    print(f"  equivalent:    {len(known)} (listed in mutation/equivalents.txt)")
-    print(f"  survivors:     {len(unknown)}")
-    print(f"  time:          {time.monotonic() - began:.0f} s")
-    for (key, where, op, _, _), _ in known:
-        print(f"  equivalent {where} {key[0]}: {key[1]}  ->  {key[2]}\n"
-              f"             because {equivalents[key]}")
-    for (key, where, op, _, _), _ in unknown:
-        print(f"  SURVIVED [{op}] {where} in {key[0]}\n"
-              f"      was: {key[1]}\n      now: {key[2]}")
-    if not args.only:
+    unknown_all = []
+    for group in groups:
+        mine = [r for r in results if r[0][5] == group]
+        killed = [r for r in mine if r[1] == "killed"]
+        broken = [r for r in mine if r[1] == "uncompilable"]
+        alive = [r for r in mine if r[1] == "survived"]
+        known = [r for r in alive if r[0][0] in equivalents]
+        unknown = [r for r in alive if r[0][0] not in equivalents]
+        unknown_all += unknown
+        counted = len(killed) + len(alive)
+        print(f"\nmutation report for {group} ({' and '.join(GROUPS[group][0])})")
+        print(f"  mutants:       {len(mine)} ({len(broken)} uncompilable, not counted)")
+        print(f"  killed:        {len(killed)} of {counted}")
+        print(f"  equivalent:    {len(known)} (listed in mutation/equivalents.txt)")
+        print(f"  survivors:     {len(unknown)}")
+        for (key, where, op, _, _, _), _ in known:
+            print(f"  equivalent {where} {key[0]}: {key[1]}  ->  {key[2]}\n"
+                  f"             because {equivalents[key]}")
+        for (key, where, op, _, _, _), _ in unknown:
+            print(f"  SURVIVED [{op}] {where} in {key[0]}\n"
+                  f"      was: {key[1]}\n      now: {key[2]}")
+    print(f"\ntime: {time.monotonic() - began:.0f} s")
+    if not args.only and groups == list(GROUPS):
         existing = {r[0][0] for r in results}
         for key in equivalents:
             if key not in existing:
                 print(f"  warning: listed equivalent no longer exists: [{key[0]}] {key[1]} -> {key[2]}")
-    return 1 if unknown else 0
+    return 1 if unknown_all else 0
 
 
 if __name__ == "__main__":

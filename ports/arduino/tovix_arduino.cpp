@@ -55,7 +55,7 @@ int tovix_arduino_write(tovix_arduino_t *p_chip, uint8_t reg, const uint8_t *p_b
     }
     wire->beginTransmission(p_chip->addr);
     wire->write(reg);
-    if (len > 0U && wire->write(p_buf, len) != len) {
+    if (wire->write(p_buf, len) != len) {
         (void)wire->endTransmission(); /* sends what fit; the write still fails */
         return TOVIX_ARDUINO_ERR_LENGTH;
     }
@@ -68,8 +68,7 @@ int tovix_arduino_close(tovix_arduino_t *p_chip)
     if (p_chip->is_open == 0U) {
         return TOVIX_ARDUINO_ERR_CLOSED;
     }
-    p_chip->is_open = 0U;
-    p_chip->key_handler = NULL;
+    p_chip->is_open = 0U; /* poll hands no report on from here */
     return 0;
 }
 

@@ -56,6 +56,12 @@ TEST_F(ArduinoLayer, open_refuses_a_bad_configuration)
 {
     tovix_arduino_t other{};
     tovix_arduino_cfg_t bad = cfg;
+    const uint8_t byte = 0;
+
+    // A chip opened again with a bad configuration is closed.
+    bad.wire = nullptr;
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_CONFIG, tovix_arduino_open(&chip, &bad, handler, &reports));
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_CLOSED, tovix_arduino_write(&chip, 0x07, &byte, 1));
 
     bad.wire = nullptr;
     EXPECT_EQ(TOVIX_ARDUINO_ERR_CONFIG, tovix_arduino_open(&other, &bad, handler, nullptr));
@@ -91,6 +97,7 @@ TEST_F(ArduinoLayer, write_longer_than_the_buffer_fails)
 
     wire.room = 4;
     EXPECT_EQ(TOVIX_ARDUINO_ERR_LENGTH, tovix_arduino_write(&chip, 0x10, bytes, TOVIX_WRITE_MAX));
+    EXPECT_EQ(1, wire.ends); // the transaction is ended all the same
 }
 
 // endTransmission's result, and the layer's code for it, on a write and on
@@ -109,7 +116,7 @@ TEST_P(WireResult, write)
 
 TEST_P(WireResult, poll_selects_the_report)
 {
-    fake_pins.level = LOW;
+    fake_pins.low_pin = 7; // the chip holds INT low
     wire.end_status = uint8_t(std::get<0>(GetParam()));
     wire.rx = {1, 2, 3, 4};
     int want = std::get<1>(GetParam());
@@ -129,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(codes, WireResult,
 
 TEST_F(ArduinoLayer, poll_reads_nothing_while_int_is_high)
 {
+    fake_pins.low_pin = 8; // another pin
     EXPECT_EQ(0, tovix_arduino_poll(&chip));
     EXPECT_EQ(0, wire.ends);
     EXPECT_EQ(0, reports);
@@ -136,9 +144,10 @@ TEST_F(ArduinoLayer, poll_reads_nothing_while_int_is_high)
 
 TEST_F(ArduinoLayer, poll_hands_the_report_on)
 {
-    fake_pins.level = LOW;
+    fake_pins.low_pin = 7; // the chip holds INT low
     wire.rx = {0x01, 13, 2, 0xCC};
     EXPECT_EQ(1, tovix_arduino_poll(&chip));
+    EXPECT_EQ(0x24, wire.tx_addr);
     EXPECT_EQ((std::vector<uint8_t>{0x30}), wire.tx);
     EXPECT_EQ(0x24, wire.rq_addr);
     EXPECT_EQ(TOVIX_KEY_REPORT_LEN, wire.rq_len);
@@ -149,9 +158,18 @@ TEST_F(ArduinoLayer, poll_hands_the_report_on)
     EXPECT_EQ(0xCC, report[3]);
 }
 
+TEST_F(ArduinoLayer, poll_without_a_handler_reads_the_report)
+{
+    ASSERT_EQ(0, tovix_arduino_open(&chip, &cfg, nullptr, nullptr));
+    fake_pins.low_pin = 7;
+    wire.rx = {0x01, 13, 2, 0xCC};
+    EXPECT_EQ(1, tovix_arduino_poll(&chip));
+    EXPECT_EQ(0, wire.available());
+}
+
 TEST_F(ArduinoLayer, short_read_is_an_error_and_drained)
 {
-    fake_pins.level = LOW;
+    fake_pins.low_pin = 7; // the chip holds INT low
     wire.request_gives = 3;
     wire.rx = {1, 2, 3};
     EXPECT_EQ(TOVIX_ARDUINO_ERR_SHORT_READ, tovix_arduino_poll(&chip));
@@ -162,7 +180,7 @@ TEST_F(ArduinoLayer, short_read_is_an_error_and_drained)
 
 TEST_F(ArduinoLayer, read_timeout_is_reported_and_cleared)
 {
-    fake_pins.level = LOW;
+    fake_pins.low_pin = 7; // the chip holds INT low
     wire.request_gives = 0;
     wire.timeout_flag = true;
     EXPECT_EQ(TOVIX_ARDUINO_ERR_TIMEOUT, tovix_arduino_poll(&chip));
@@ -177,7 +195,7 @@ TEST_F(ArduinoLayer, closed_chip_refuses_everything)
     EXPECT_EQ(0, tovix_arduino_close(&chip));
     EXPECT_EQ(TOVIX_ARDUINO_ERR_CLOSED, tovix_arduino_close(&chip));
     EXPECT_EQ(TOVIX_ARDUINO_ERR_CLOSED, tovix_arduino_write(&chip, 0x07, &byte, 1));
-    fake_pins.level = LOW;
+    fake_pins.low_pin = 7; // the chip holds INT low
     wire.rx = {1, 2, 3, 4};
     EXPECT_EQ(TOVIX_ARDUINO_ERR_CLOSED, tovix_arduino_poll(&chip));
     EXPECT_EQ(0, wire.ends);

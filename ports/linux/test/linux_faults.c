@@ -4,7 +4,9 @@
  * wrapped at link time (-Wl,--wrap), so that any step can fail with any errno.
  * Each row of the table is one call of the layer after a scripted history: the
  * step that fails and how, and what must come back: the result, errno, the
- * handle's descriptor, and whether the faked descriptor is still open. */
+ * handle's descriptor, whether the faked descriptor is still open, and how
+ * often close() was called. The table runs twice: with descriptor 42, and with
+ * descriptor 0, which open() gives a process without standard input. */
 #define _POSIX_C_SOURCE 200809L
 
 #include <errno.h>
@@ -19,7 +21,7 @@
 
 #include "tovix.h"
 
-#define FAKE_FD 42
+static int fake_fd = 42; /* what open() gives */
 
 /* The faked kernel: a step is one open, ioctl or close; one may fail. */
 static struct {
@@ -32,7 +34,8 @@ static struct {
     unsigned long slave_req; /* I2C_SLAVE or I2C_SLAVE_FORCE, as asked */
     unsigned long slave_addr;
     int open_flags;
-    uint8_t report_len;               /* bytes an I2C-block read returns */
+    uint8_t report_len;               /* bytes an I2C-block read has to give */
+    uint8_t requested;                /* bytes an I2C-block read asked for */
     struct i2c_smbus_ioctl_data last; /* the last I2C_SMBUS transfer */
     uint8_t last_block[I2C_SMBUS_BLOCK_MAX + 2];
 } k;
@@ -44,10 +47,10 @@ static int failing(void)
         errno = k.fail_errno;
         return 1;
     }
+    errno = ENOMSG; /* a call that succeeds may still change errno */
     return 0;
 }
 
-int __real_open(const char *path, int flags, ...);
 int __wrap_open(const char *path, int flags, ...);
 int __wrap_open(const char *path, int flags, ...)
 {
@@ -58,17 +61,35 @@ int __wrap_open(const char *path, int flags, ...)
         return -1;
     }
     k.fd_open = 1;
-    return FAKE_FD;
+    return fake_fd;
 }
 
 int __wrap_close(int fd);
 int __wrap_close(int fd)
 {
     k.closes++;
-    if (fd == FAKE_FD) {
+    if (fd == fake_fd) {
         k.fd_open = 0; /* gone, even when close() reports an error */
     }
     return failing() ? -1 : 0;
+}
+
+/* The kernel's I2C_SMBUS read of an I2C block: block[0] asks for 1 to 32
+ * bytes; it gives what the chip has, and says how many in block[0]. */
+static int smbus_read(union i2c_smbus_data *data)
+{
+    uint8_t i;
+
+    k.requested = data->block[0];
+    if (k.requested == 0U || k.requested > I2C_SMBUS_BLOCK_MAX) {
+        errno = EINVAL;
+        return -1;
+    }
+    data->block[0] = k.report_len < k.requested ? k.report_len : k.requested;
+    for (i = 1U; i <= data->block[0]; i++) {
+        data->block[i] = (uint8_t)(0xA0U + i);
+    }
+    return 0;
 }
 
 int __wrap_ioctl(int fd, unsigned long req, ...);
@@ -80,7 +101,7 @@ int __wrap_ioctl(int fd, unsigned long req, ...)
     va_start(ap, req);
     arg = va_arg(ap, void *);
     va_end(ap);
-    if (fd != FAKE_FD || !k.fd_open) {
+    if (fd != fake_fd || !k.fd_open) {
         errno = EBADF;
         return -1;
     }
@@ -97,13 +118,8 @@ int __wrap_ioctl(int fd, unsigned long req, ...)
 
         k.last = *d;
         if (d->data != NULL) {
-            if (d->read_write == I2C_SMBUS_READ) {
-                uint8_t i;
-
-                d->data->block[0] = k.report_len;
-                for (i = 1U; i <= k.report_len; i++) {
-                    d->data->block[i] = (uint8_t)(0xA0U + i);
-                }
+            if (d->read_write == I2C_SMBUS_READ && smbus_read(d->data) != 0) {
+                return -1;
             }
             memcpy(k.last_block, d->data->block, sizeof k.last_block);
         }
@@ -111,19 +127,33 @@ int __wrap_ioctl(int fd, unsigned long req, ...)
     return 0;
 }
 
-/* The handler the layer hands reports to. */
+/* The handler the layer hands reports to; a report with another argument
+ * than the one given at open does not count. */
 static int reports;
 static uint8_t report[TOVIX_KEY_REPORT_LEN];
 static void handler(void *p_arg, const uint8_t key_buf[])
 {
-    (void)p_arg;
-    reports++;
-    memcpy(report, key_buf, sizeof report);
+    if (p_arg == &reports) {
+        reports++;
+        memcpy(report, key_buf, sizeof report);
+    }
 }
 
 #define ALL_FUNCS (I2C_FUNC_SMBUS_WRITE_I2C_BLOCK | I2C_FUNC_SMBUS_READ_I2C_BLOCK)
-enum call { OPEN, WRITE, WRITE0, WRITE_LONG, POLL, CLOSE };
+enum call {
+    OPEN,
+    WRITE,
+    WRITE0,      /* no data: an SMBus byte write */
+    WRITE0_NULL, /* no data and no buffer */
+    WRITE_NULL,  /* data but no buffer */
+    WRITE_FULL,  /* the longest write */
+    WRITE_LONG,  /* one byte more */
+    POLL,
+    POLL_NO_HANDLER, /* opened without a handler */
+    CLOSE
+};
 enum state { CLOSED, OPENED }; /* the handle before the call */
+enum fd_state { NO_FD, FAKE_FD };
 
 static const struct row {
     const char *what;
@@ -136,38 +166,46 @@ static const struct row {
     int fail_errno;
     int want_ret;
     int want_errno; /* after the call; 0: not checked */
-    int want_fd;    /* the handle's fd: -1 or FAKE_FD */
+    enum fd_state want_fd;
     int want_fd_open;
     int want_reports;
+    int want_closes;
 } rows[] = {
-    {"open", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
-    {"open: no device", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 1, ENOENT, TOVIX_LINUX_ENOENT, ENOENT, -1,
+    {"open", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"open: no device", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 1, ENOENT, TOVIX_LINUX_ENOENT, ENOENT,
+     NO_FD, 0, 0, 0},
+    {"open: no permission", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 1, EACCES, -EACCES, EACCES, NO_FD, 0,
      0, 0},
-    {"open: no permission", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 1, EACCES, -EACCES, EACCES, -1, 0, 0},
-    {"open: address busy", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 2, EBUSY, -EBUSY, EBUSY, -1, 0, 0},
-    {"open: not i2c-dev", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 3, ENOTTY, -ENOTTY, ENOTTY, -1, 0, 0},
+    {"open: address busy", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 2, EBUSY, -EBUSY, EBUSY, NO_FD, 0, 0,
+     1},
+    {"open: not i2c-dev", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 3, ENOTTY, -ENOTTY, ENOTTY, NO_FD, 0, 0,
+     1},
     {"open: no block write", CLOSED, OPEN, 0x24, I2C_FUNC_SMBUS_READ_I2C_BLOCK, 4, 0, 0,
-     -EOPNOTSUPP, EOPNOTSUPP, -1, 0, 0},
+     -EOPNOTSUPP, EOPNOTSUPP, NO_FD, 0, 0, 1},
     {"open: no block read", CLOSED, OPEN, 0x24, I2C_FUNC_SMBUS_WRITE_I2C_BLOCK, 4, 0, 0,
-     -EOPNOTSUPP, EOPNOTSUPP, -1, 0, 0},
-    {"open: address 0x07", CLOSED, OPEN, 0x07, ALL_FUNCS, 4, 0, 0, -EINVAL, EINVAL, -1, 0, 0},
-    {"open: address 0x78", CLOSED, OPEN, 0x78, ALL_FUNCS, 4, 0, 0, -EINVAL, EINVAL, -1, 0, 0},
-    {"open: address 0x08", CLOSED, OPEN, 0x08, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
-    {"open: address 0x77", CLOSED, OPEN, 0x77, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
-    {"write", OPENED, WRITE, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
-    {"write: no answer", OPENED, WRITE, 0, 0, 4, 1, ENXIO, -ENXIO, 0, FAKE_FD, 1, 0},
+     -EOPNOTSUPP, EOPNOTSUPP, NO_FD, 0, 0, 1},
+    {"open: address 0x07", CLOSED, OPEN, 0x07, ALL_FUNCS, 4, 0, 0, -EINVAL, EINVAL, NO_FD, 0, 0, 0},
+    {"open: address 0x78", CLOSED, OPEN, 0x78, ALL_FUNCS, 4, 0, 0, -EINVAL, EINVAL, NO_FD, 0, 0, 0},
+    {"open: address 0x08", CLOSED, OPEN, 0x08, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"open: address 0x77", CLOSED, OPEN, 0x77, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"write", OPENED, WRITE, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"write: no answer", OPENED, WRITE, 0, 0, 4, 1, ENXIO, -ENXIO, 0, FAKE_FD, 1, 0, 0},
     {"write: ENOENT kept off -2", OPENED, WRITE, 0, 0, 4, 1, ENOENT, TOVIX_LINUX_ENOENT, 0, FAKE_FD,
-     1, 0},
-    {"write: no data", OPENED, WRITE0, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0},
-    {"write: too long", OPENED, WRITE_LONG, 0, 0, 4, 0, 0, -EINVAL, 0, FAKE_FD, 1, 0},
-    {"write: closed", CLOSED, WRITE, 0, 0, 4, 0, 0, -EINVAL, 0, -1, 0, 0},
-    {"poll", OPENED, POLL, 0, 0, 4, 0, 0, 1, 0, FAKE_FD, 1, 1},
-    {"poll: bus error", OPENED, POLL, 0, 0, 4, 1, EIO, -EIO, 0, FAKE_FD, 1, 0},
-    {"poll: short report", OPENED, POLL, 0, 0, 3, 0, 0, -EIO, 0, FAKE_FD, 1, 0},
-    {"poll: closed", CLOSED, POLL, 0, 0, 4, 0, 0, -EINVAL, 0, -1, 0, 0},
-    {"close", OPENED, CLOSE, 0, 0, 4, 0, 0, 0, 0, -1, 0, 0},
-    {"close: error", OPENED, CLOSE, 0, 0, 4, 1, EIO, -EIO, 0, -1, 0, 0},
-    {"close: closed", CLOSED, CLOSE, 0, 0, 4, 0, 0, -EINVAL, 0, -1, 0, 0},
+     1, 0, 0},
+    {"write: no data", OPENED, WRITE0, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"write: no data, no buffer", OPENED, WRITE0_NULL, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"write: data, no buffer", OPENED, WRITE_NULL, 0, 0, 4, 0, 0, -EINVAL, 0, FAKE_FD, 1, 0, 0},
+    {"write: the longest", OPENED, WRITE_FULL, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"write: too long", OPENED, WRITE_LONG, 0, 0, 4, 0, 0, -EINVAL, 0, FAKE_FD, 1, 0, 0},
+    {"write: closed", CLOSED, WRITE, 0, 0, 4, 0, 0, -EINVAL, 0, NO_FD, 0, 0, 0},
+    {"poll", OPENED, POLL, 0, 0, 4, 0, 0, 1, 0, FAKE_FD, 1, 1, 0},
+    {"poll: no handler", CLOSED, POLL_NO_HANDLER, 0, 0, 4, 0, 0, 1, 0, FAKE_FD, 1, 0, 0},
+    {"poll: bus error", OPENED, POLL, 0, 0, 4, 1, EIO, -EIO, 0, FAKE_FD, 1, 0, 0},
+    {"poll: short report", OPENED, POLL, 0, 0, 3, 0, 0, -EIO, 0, FAKE_FD, 1, 0, 0},
+    {"poll: closed", CLOSED, POLL, 0, 0, 4, 0, 0, -EINVAL, 0, NO_FD, 0, 0, 0},
+    {"close", OPENED, CLOSE, 0, 0, 4, 0, 0, 0, 0, NO_FD, 0, 0, 1},
+    {"close: error", OPENED, CLOSE, 0, 0, 4, 1, EIO, -EIO, 0, NO_FD, 0, 0, 1},
+    {"close: closed", CLOSED, CLOSE, 0, 0, 4, 0, 0, -EINVAL, 0, NO_FD, 0, 0, 0},
 };
 
 static int failures;
@@ -175,15 +213,16 @@ static void expect(int ok, const char *row, const char *what)
 {
     if (!ok) {
         failures++;
-        printf("FAIL %s: %s\n", row, what);
+        printf("FAIL %s (descriptor %d): %s\n", row, fake_fd, what);
     }
 }
+
+static const uint8_t bytes[TOVIX_WRITE_MAX + 1U] = {0x2A, 0x05, 0x77, 4,  5,  6, 7,
+                                                    8,    9,    10,   11, 12, 13};
 
 /* What the layer sent with the last I2C_SMBUS transfer of a write or poll. */
 static void check_transfer(const struct row *r)
 {
-    static const uint8_t bytes[] = {0x2A, 0x05, 0x77};
-
     switch (r->call) {
     case WRITE:
         expect(k.last.read_write == I2C_SMBUS_WRITE && k.last.command == 0x07 &&
@@ -192,31 +231,64 @@ static void check_transfer(const struct row *r)
                r->what, "one I2C-block write of the bytes to register 0x07");
         break;
     case WRITE0:
+    case WRITE0_NULL:
         expect(k.last.read_write == I2C_SMBUS_WRITE && k.last.command == 0x10 &&
                    k.last.size == I2C_SMBUS_BYTE && k.last.data == NULL,
                r->what, "an SMBus byte write of the register");
         break;
+    case WRITE_FULL:
+        expect(k.last.size == I2C_SMBUS_I2C_BLOCK_DATA && k.last_block[0] == TOVIX_WRITE_MAX &&
+                   memcmp(&k.last_block[1], bytes, TOVIX_WRITE_MAX) == 0,
+               r->what, "every byte of the longest write");
+        break;
     case POLL:
+    case POLL_NO_HANDLER:
         expect(k.last.read_write == I2C_SMBUS_READ && k.last.command == 0x30 &&
-                   k.last.size == I2C_SMBUS_I2C_BLOCK_DATA,
-               r->what, "one I2C-block read at the report register");
-        if (r->want_reports != 0) {
-            expect(report[0] == 0xA1 && report[3] == 0xA4, r->what, "the report's bytes");
-        }
+                   k.last.size == I2C_SMBUS_I2C_BLOCK_DATA && k.requested == TOVIX_KEY_REPORT_LEN,
+               r->what, "one I2C-block read of the report at the report register");
+        expect(r->want_reports == 0 || (report[0] == 0xA1 && report[3] == 0xA4), r->what,
+               "the report's bytes");
         break;
     default:
         break;
     }
 }
 
+static int call(const struct row *r, tovix_linux_t *bus, tovix_linux_cfg_t *cfg)
+{
+    switch (r->call) {
+    case OPEN:
+        k.funcs = r->funcs;
+        cfg->addr = r->addr;
+        return tovix_linux_open(bus, cfg, handler, &reports);
+    case WRITE:
+        return tovix_linux_write(bus, 0x07, bytes, 3);
+    case WRITE0:
+        return tovix_linux_write(bus, 0x10, bytes, 0);
+    case WRITE0_NULL:
+        return tovix_linux_write(bus, 0x10, NULL, 0);
+    case WRITE_NULL:
+        return tovix_linux_write(bus, 0x10, NULL, 1);
+    case WRITE_FULL:
+        return tovix_linux_write(bus, 0x10, bytes, TOVIX_WRITE_MAX);
+    case WRITE_LONG:
+        return tovix_linux_write(bus, 0x10, bytes, TOVIX_WRITE_MAX + 1U);
+    case POLL:
+        return tovix_linux_poll(bus);
+    case POLL_NO_HANDLER:
+        expect(tovix_linux_open(bus, cfg, NULL, &reports) == 0, r->what, "opened");
+        return tovix_linux_poll(bus);
+    case CLOSE:
+        return tovix_linux_close(bus);
+    }
+    return 0;
+}
+
 static void run(const struct row *r)
 {
-    static const uint8_t bytes[] = {0x2A, 0x05, 0x77};
-    static const uint8_t long_bytes[TOVIX_WRITE_MAX + 1U] = {0};
     tovix_linux_cfg_t cfg = {"/dev/i2c-9", 0x24, 0x30, 0};
     tovix_linux_t bus;
-    int opens_before;
-    int ret = 0;
+    int ret;
 
     memset(&k, 0, sizeof k);
     k.funcs = ALL_FUNCS;
@@ -224,47 +296,30 @@ static void run(const struct row *r)
     reports = 0;
     memset(&bus, 0xEE, sizeof bus);
     if (r->before == OPENED) {
-        expect(tovix_linux_open(&bus, &cfg, handler, NULL) == 0, r->what, "opened first");
+        expect(tovix_linux_open(&bus, &cfg, handler, &reports) == 0, r->what, "opened first");
     } else {
         bus.fd = -1;
     }
     k.fail_step = r->fail_step == 0 ? 0 : k.step + r->fail_step;
     k.fail_errno = r->fail_errno;
-    opens_before = k.opens;
+    k.opens = 0;
+    k.closes = 0;
     errno = 0;
-    switch (r->call) {
-    case OPEN:
-        k.funcs = r->funcs;
-        cfg.addr = r->addr;
-        ret = tovix_linux_open(&bus, &cfg, handler, NULL);
-        expect(r->addr == 0x24 || r->addr == 0x08 || r->addr == 0x77 || k.opens == opens_before,
-               r->what, "no open() for a bad address");
-        expect(ret != 0 || k.slave_addr == r->addr, r->what, "the chip's address selected");
-        break;
-    case WRITE:
-        ret = tovix_linux_write(&bus, 0x07, bytes, 3);
-        break;
-    case WRITE0:
-        ret = tovix_linux_write(&bus, 0x10, bytes, 0);
-        break;
-    case WRITE_LONG:
-        ret = tovix_linux_write(&bus, 0x10, long_bytes, TOVIX_WRITE_MAX + 1U);
-        break;
-    case POLL:
-        ret = tovix_linux_poll(&bus);
-        break;
-    case CLOSE:
-        ret = tovix_linux_close(&bus);
-        break;
-    }
+    ret = call(r, &bus, &cfg);
     if (ret != r->want_ret) {
-        printf("FAIL %s: result %d, expected %d\n", r->what, ret, r->want_ret);
+        printf("FAIL %s (descriptor %d): result %d, expected %d\n", r->what, fake_fd, ret,
+               r->want_ret);
         failures++;
     }
     expect(r->want_errno == 0 || errno == r->want_errno, r->what, "errno");
-    expect(bus.fd == r->want_fd, r->what, "the handle's descriptor");
+    expect(bus.fd == (r->want_fd == FAKE_FD ? fake_fd : -1), r->what, "the handle's descriptor");
     expect(k.fd_open == r->want_fd_open, r->what, "the descriptor open or closed");
+    expect(k.closes == r->want_closes, r->what, "close() calls");
     expect(reports == r->want_reports, r->what, "reports handed on");
+    expect(r->call != OPEN || r->want_ret != -EINVAL || k.opens == 0, r->what,
+           "no open() for a bad configuration");
+    expect(r->call != OPEN || ret != 0 || k.slave_addr == r->addr, r->what,
+           "the chip's address selected");
     if (ret == r->want_ret && r->fail_step == 0 && r->want_ret >= 0) {
         check_transfer(r);
     }
@@ -272,12 +327,17 @@ static void run(const struct row *r)
 
 int main(void)
 {
+    static const int fds[] = {42, 0};
     tovix_linux_cfg_t cfg = {"/dev/i2c-9", 0x24, 0x30, 1};
     tovix_linux_t bus;
     size_t i;
+    size_t f;
 
-    for (i = 0U; i < sizeof rows / sizeof rows[0]; i++) {
-        run(&rows[i]);
+    for (f = 0U; f < sizeof fds / sizeof fds[0]; f++) {
+        fake_fd = fds[f];
+        for (i = 0U; i < sizeof rows / sizeof rows[0]; i++) {
+            run(&rows[i]);
+        }
     }
     /* Opened with force: I2C_SLAVE_FORCE; read-write, close-on-exec. */
     memset(&k, 0, sizeof k);
@@ -293,8 +353,14 @@ int main(void)
            "I2C_SLAVE without force");
     expect(tovix_linux_open(&bus, NULL, handler, NULL) == -EINVAL && bus.fd == -1, "open: no cfg",
            "-EINVAL");
+    errno = 0;
+    expect(tovix_linux_open(NULL, &cfg, handler, NULL) == -EINVAL && errno == EINVAL,
+           "open: no handle", "-EINVAL, errno EINVAL");
+    expect(tovix_linux_write(NULL, 0x07, NULL, 0) == -EINVAL && tovix_linux_poll(NULL) == -EINVAL &&
+               tovix_linux_close(NULL) == -EINVAL,
+           "no handle", "-EINVAL from write, poll and close");
     expect(tovix_linux_errno(TOVIX_LINUX_ENOENT) == ENOENT && tovix_linux_errno(-EIO) == EIO,
            "errno", "tovix_linux_errno");
-    printf("%zu rows, %d failures\n", sizeof rows / sizeof rows[0], failures);
+    printf("%zu rows on two descriptors, %d failures\n", sizeof rows / sizeof rows[0], failures);
     return failures == 0 ? 0 : 1;
 }

@@ -11,7 +11,7 @@
 #define INPUT_PULLUP 2
 
 struct FakePins {
-    int level = HIGH;  /* what digitalRead() gives */
+    int low_pin = -1;  /* the one pin that reads LOW; the others read HIGH */
     int mode_pin = -1; /* the last pinMode() */
     int mode = -1;
 };
@@ -25,8 +25,7 @@ inline void pinMode(uint8_t pin, uint8_t mode)
 
 inline int digitalRead(uint8_t pin)
 {
-    (void)pin;
-    return fake_pins.level;
+    return pin == fake_pins.low_pin ? LOW : HIGH;
 }
 
 #endif
