@@ -315,6 +315,39 @@ def run_mutant(worker, group, path, text):
     return "killed"
 
 
+def report(groups, results, seconds, check_stale):
+    """Prints each group's figures, equivalents and survivors; 1 on a survivor."""
+    equivalents = read_equivalents(EQUIVALENTS)
+    unknown_all = []
+    for group in groups:
+        mine = [r for r in results if r[0][5] == group]
+        killed = [r for r in mine if r[1] == "killed"]
+        broken = [r for r in mine if r[1] == "uncompilable"]
+        alive = [r for r in mine if r[1] == "survived"]
+        known = [r for r in alive if r[0][0] in equivalents]
+        unknown = [r for r in alive if r[0][0] not in equivalents]
+        unknown_all += unknown
+        counted = len(killed) + len(alive)
+        print(f"\nmutation report for {group} ({' and '.join(GROUPS[group][0])})")
+        print(f"  mutants:       {len(mine)} ({len(broken)} uncompilable, not counted)")
+        print(f"  killed:        {len(killed)} of {counted}")
+        print(f"  equivalent:    {len(known)} (listed in mutation/equivalents.txt)")
+        print(f"  survivors:     {len(unknown)}")
+        for (key, where, op, _, _, _), _ in known:
+            print(f"  equivalent {where} {key[0]}: {key[1]}  ->  {key[2]}\n"
+                  f"             because {equivalents[key]}")
+        for (key, where, op, _, _, _), _ in unknown:
+            print(f"  SURVIVED [{op}] {where} in {key[0]}\n"
+                  f"      was: {key[1]}\n      now: {key[2]}")
+    print(f"\ntime: {seconds:.0f} s")
+    if check_stale and groups == list(GROUPS):
+        existing = {r[0][0] for r in results}
+        for key in equivalents:
+            if key not in existing:
+                print(f"  warning: listed equivalent no longer exists: [{key[0]}] {key[1]} -> {key[2]}")
+    return 1 if unknown_all else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
@@ -374,35 +407,10 @@ def main():
         for name in ALL_FILES:
             shutil.copy2(os.path.join(ROOT, name), os.path.join(worker[0], name))
 
-    equivalents = read_equivalents(EQUIVALENTS)
-    unknown_all = []
-    for group in groups:
-        mine = [r for r in results if r[0][5] == group]
-        killed = [r for r in mine if r[1] == "killed"]
-        broken = [r for r in mine if r[1] == "uncompilable"]
-        alive = [r for r in mine if r[1] == "survived"]
-        known = [r for r in alive if r[0][0] in equivalents]
-        unknown = [r for r in alive if r[0][0] not in equivalents]
-        unknown_all += unknown
-        counted = len(killed) + len(alive)
-        print(f"\nmutation report for {group} ({' and '.join(GROUPS[group][0])})")
-        print(f"  mutants:       {len(mine)} ({len(broken)} uncompilable, not counted)")
-        print(f"  killed:        {len(killed)} of {counted}")
-        print(f"  equivalent:    {len(known)} (listed in mutation/equivalents.txt)")
-        print(f"  survivors:     {len(unknown)}")
-        for (key, where, op, _, _, _), _ in known:
-            print(f"  equivalent {where} {key[0]}: {key[1]}  ->  {key[2]}\n"
-                  f"             because {equivalents[key]}")
-        for (key, where, op, _, _, _), _ in unknown:
-            print(f"  SURVIVED [{op}] {where} in {key[0]}\n"
-                  f"      was: {key[1]}\n      now: {key[2]}")
-    print(f"\ntime: {time.monotonic() - began:.0f} s")
-    if not args.only and groups == list(GROUPS):
-        existing = {r[0][0] for r in results}
-        for key in equivalents:
-            if key not in existing:
-                print(f"  warning: listed equivalent no longer exists: [{key[0]}] {key[1]} -> {key[2]}")
-    return 1 if unknown_all else 0
+    return report(groups, results, time.monotonic() - began, check_stale=not args.only)
+
+
+
 
 
 if __name__ == "__main__":

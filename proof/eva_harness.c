@@ -23,7 +23,7 @@ static int platform_result(void)
 int tovix_plfm_init(tovix_plfm_t *p_plfm, const tovix_plfm_init_info_t *p_info,
                     tovix_plfm_int_cb_t pfn_int_cb, void *p_arg)
 {
-    *p_plfm = *p_info;
+    p_plfm->addr = p_info->addr;
     handler = pfn_int_cb;
     handler_arg = p_arg;
     return platform_result();
@@ -44,7 +44,7 @@ int tovix_plfm_i2c_write(tovix_plfm_t *p_plfm, uint8_t reg, const uint8_t *p_buf
 
 int tovix_plfm_deinit(tovix_plfm_t *p_plfm)
 {
-    bus_sink = p_plfm->bus;
+    bus_sink = p_plfm->addr;
     return platform_result();
 }
 
@@ -64,11 +64,11 @@ static uint16_t any_u16(void)
     return (uint16_t)Frama_C_interval(0, 65535);
 }
 
-static void any_report(uint8_t report[4])
+static void any_report(uint8_t report[TOVIX_KEY_REPORT_LEN])
 {
     int i;
 
-    for (i = 0; i < 4; i++) {
+    for (i = 0; i < (int)TOVIX_KEY_REPORT_LEN; i++) {
         report[i] = any_u8();
     }
     handler(Frama_C_nondet(0, 1) ? handler_arg : NULL, report);
@@ -77,10 +77,10 @@ static void any_report(uint8_t report[4])
 int main(void)
 {
     static tovix_dev_t dev;
-    static const tovix_plfm_init_info_t info = {1U, 0x24U};
+    static const tovix_plfm_init_info_t info = {NULL, 0x24U};
     static uint8_t bytes[255];
     char str[STR_LEN + 1];
-    uint8_t report[4];
+    uint8_t report[TOVIX_KEY_REPORT_LEN];
     tovix_dev_t *p_dev;
     int i;
 

@@ -398,7 +398,7 @@ static void check_nulls(void)
  * checks that the callback ran exactly when it should, with bytes 1 to 3. */
 static void deliver(unsigned status, int have_callback, void *arg)
 {
-    uint8_t report[4];
+    uint8_t report[TOVIX_KEY_REPORT_LEN];
     unsigned before = record.key_calls;
     int want = ref_key_reaches_user((uint8_t)status, have_callback, arg != NULL);
 

@@ -23,7 +23,7 @@ using testing::SetArgPointee;
 namespace
 {
 
-const uint8_t kKeyReport[4] = {0x01, 13, 2, 0xCC};
+const uint8_t kKeyReport[TOVIX_KEY_REPORT_LEN] = {0x01, 13, 2, 0xCC};
 
 /* ---- on the shared fixture: device open, callback 0x33 registered ---- */
 
@@ -61,7 +61,8 @@ class CKeyStatusTest : public CTOVIXTest, public testing::WithParamInterface<std
 
 TEST_P(CKeyStatusTest, only_bit0_counts)
 {
-    uint8_t report[4] = {static_cast<uint8_t>(std::get<0>(GetParam())), 13, 2, 0xCC};
+    uint8_t report[TOVIX_KEY_REPORT_LEN] = {static_cast<uint8_t>(std::get<0>(GetParam())), 13, 2,
+                                            0xCC};
     EXPECT_CALL(*g_mock, tovix_key_cb((void *)0x33, 13, 2, 0xCC)).Times(std::get<1>(GetParam()));
     m_key_int_handler(m_key_int_arg, report);
 }

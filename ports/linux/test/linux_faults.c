@@ -261,8 +261,12 @@ static int call(const struct row *r, tovix_linux_t *bus, tovix_linux_cfg_t *cfg)
         k.funcs = r->funcs;
         cfg->addr = r->addr;
         return tovix_linux_open(bus, cfg, handler, &reports);
-    case WRITE:
-        return tovix_linux_write(bus, 0x07, bytes, 3);
+    case WRITE: {
+        /* Exactly the bytes sent: under AddressSanitizer a read past them fails. */
+        static const uint8_t three[3] = {0x2A, 0x05, 0x77};
+
+        return tovix_linux_write(bus, 0x07, three, sizeof three);
+    }
     case WRITE0:
         return tovix_linux_write(bus, 0x10, bytes, 0);
     case WRITE0_NULL:
@@ -353,6 +357,11 @@ int main(void)
            "I2C_SLAVE without force");
     expect(tovix_linux_open(&bus, NULL, handler, NULL) == -EINVAL && bus.fd == -1, "open: no cfg",
            "-EINVAL");
+    cfg.dev = NULL;
+    memset(&k, 0, sizeof k);
+    expect(tovix_linux_open(&bus, &cfg, handler, NULL) == -EINVAL && k.opens == 0,
+           "open: no device", "-EINVAL, no open()");
+    cfg.dev = "/dev/i2c-9";
     errno = 0;
     expect(tovix_linux_open(NULL, &cfg, handler, NULL) == -EINVAL && errno == EINVAL,
            "open: no handle", "-EINVAL, errno EINVAL");

@@ -15,6 +15,7 @@ static const tovix_plfm_init_info_t chip = {
 };
 
 static tovix_dev_t display;
+static const uint8_t last = TOVIX_DIGIT_NUM - 1; /* the position that counts */
 static uint8_t seconds;
 
 static void check(int ret)
@@ -34,7 +35,7 @@ void setup()
     }
     check(tovix_digitron_disp_reset(&display));
     check(tovix_digitron_disp_str(&display, 0, "HELLo"));
-    check(tovix_digitron_disp_num(&display, 11, 0, 0, 0));
+    check(tovix_digitron_disp_num(&display, last, 0, 0, 0));
     check(tovix_digitron_flash_time_cfg(&display, 500, 500));
     check(tovix_digitron_flash_ctrl(&display, 0x001F)); /* positions 0 to 4 */
 }
@@ -42,6 +43,6 @@ void setup()
 void loop()
 {
     delay(1000);
-    seconds = (uint8_t)((seconds + 1) % 10);
-    check(tovix_digitron_disp_num(&display, 11, seconds, 0, 0));
+    seconds = (seconds == TOVIX_DIGIT_MAX) ? 0 : (uint8_t)(seconds + 1);
+    check(tovix_digitron_disp_num(&display, last, seconds, 0, 0));
 }
