@@ -11,9 +11,8 @@
 #include <linux/i2c-dev.h>
 #include <linux/i2c.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#define FUNCS_NEEDED (I2C_FUNC_SMBUS_WRITE_I2C_BLOCK | I2C_FUNC_SMBUS_READ_I2C_BLOCK)
 
 /* -errno, with ENOENT moved out of the driver's -2. */
 static int fail(int err)
@@ -53,6 +52,7 @@ int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
                      void (*handler)(void *p_arg, const uint8_t key_buf[]), void *p_arg)
 {
     unsigned long funcs = 0UL;
+    struct stat st;
     int fd;
 
     if (p_bus == NULL) {
@@ -63,7 +63,15 @@ int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
         cfg->addr > TOVIX_ADDR_MAX) {
         return open_fail(p_bus, -1, EINVAL);
     }
-    fd = open(cfg->dev, O_RDWR | O_CLOEXEC);
+    /* An i2c-dev bus is a character device: anything else is not opened at
+     * all (a FIFO could block, a terminal could become ours). */
+    if (stat(cfg->dev, &st) < 0) {
+        return open_fail(p_bus, -1, errno);
+    }
+    if (!S_ISCHR(st.st_mode)) {
+        return open_fail(p_bus, -1, ENOTTY);
+    }
+    fd = open(cfg->dev, O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return open_fail(p_bus, -1, errno);
     }
@@ -71,10 +79,8 @@ int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
         ioctl(fd, I2C_FUNCS, &funcs) < 0) {
         return open_fail(p_bus, fd, errno);
     }
-    if ((funcs & FUNCS_NEEDED) != FUNCS_NEEDED) {
-        return open_fail(p_bus, fd, EOPNOTSUPP);
-    }
     p_bus->fd = fd;
+    p_bus->funcs = funcs;
     p_bus->key_reg = cfg->key_reg;
     p_bus->key_handler = handler;
     p_bus->key_arg = p_arg;
@@ -92,7 +98,13 @@ int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, u
     if (len == 0U) {
         /* The kernel refuses an empty I2C block; the same traffic (address,
          * register, stop) is an SMBus byte write. */
+        if ((p_bus->funcs & I2C_FUNC_SMBUS_WRITE_BYTE) == 0UL) {
+            return -EOPNOTSUPP;
+        }
         return smbus_xfer(p_bus->fd, I2C_SMBUS_WRITE, reg, I2C_SMBUS_BYTE, NULL);
+    }
+    if ((p_bus->funcs & I2C_FUNC_SMBUS_WRITE_I2C_BLOCK) == 0UL) {
+        return -EOPNOTSUPP;
     }
     data.block[0] = len;
     for (i = 0U; i < len; i++) {
@@ -108,6 +120,9 @@ int tovix_linux_poll(tovix_linux_t *p_bus)
 
     if (p_bus == NULL || p_bus->fd < 0) {
         return -EINVAL;
+    }
+    if ((p_bus->funcs & I2C_FUNC_SMBUS_READ_I2C_BLOCK) == 0UL) {
+        return -EOPNOTSUPP;
     }
     data.block[0] = TOVIX_KEY_REPORT_LEN;
     ret = smbus_xfer(p_bus->fd, I2C_SMBUS_READ, p_bus->key_reg, I2C_SMBUS_I2C_BLOCK_DATA, &data);

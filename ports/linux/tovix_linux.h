@@ -46,8 +46,9 @@ typedef struct {
 
 /** @brief One chip on one bus; filled in by tovix_linux_open(). */
 typedef struct {
-    int fd;                                                    /**< the open bus, -1 when closed */
-    uint8_t key_reg;                                           /**< register of the key report */
+    int fd;              /**< the open bus, -1 when closed */
+    unsigned long funcs; /**< what the adapter can do (I2C_FUNCS) */
+    uint8_t key_reg;     /**< register of the key report */
     void (*key_handler)(void *p_arg, const uint8_t key_buf[]); /**< the driver's handler */
     void *key_arg;                                             /**< its argument */
 } tovix_linux_t;
@@ -55,16 +56,18 @@ typedef struct {
 /**
  * @brief Opens the bus, selects the chip and checks the adapter.
  *
- * Opens @c cfg->dev (O_RDWR | O_CLOEXEC), selects @c cfg->addr with I2C_SLAVE
- * (I2C_SLAVE_FORCE only when @c cfg->force is set), and checks with I2C_FUNCS
- * that the adapter can do SMBus I2C-block writes and reads. No bus traffic.
+ * Refuses @c cfg->dev unless it is a character device, opens it
+ * (O_RDWR | O_CLOEXEC | O_NOCTTY), selects @c cfg->addr with I2C_SLAVE
+ * (I2C_SLAVE_FORCE only when @c cfg->force is set), and asks the adapter what
+ * it can do (I2C_FUNCS); each transfer checks its own need there, so a
+ * display on an adapter without block reads still works. No bus traffic.
  *
  * @param p_bus   handle to fill in
  * @param cfg     bus, address and report register
  * @param handler key-report handler, called by tovix_linux_poll(); may be null
  * @param p_arg   its argument
  * @return 0; -EINVAL for a null pointer or an address outside #TOVIX_ADDR_MIN to #TOVIX_ADDR_MAX;
- *         -EOPNOTSUPP when the adapter lacks I2C-block transfers; else the failing
+ *         -ENOTTY for a path that is not a character device; else the failing
  *         call's -errno (#TOVIX_LINUX_ENOENT for a missing device). On failure
  *         nothing stays open, @c p_bus->fd is -1, and errno holds the positive
  *         error number, since tovix_init() reports only null.
@@ -79,7 +82,9 @@ int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
  * @param p_buf bytes to send, read only during the call
  * @param len   byte count, 0 to #TOVIX_WRITE_MAX
  * @return 0; -EINVAL for a closed handle, a null buffer with @p len > 0, or
- *         @p len > #TOVIX_WRITE_MAX; else the ioctl's -errno (-ENXIO or -ENODEV: no chip answered)
+ *         @p len > #TOVIX_WRITE_MAX; -EOPNOTSUPP when the adapter cannot do the
+ *         transfer (an I2C-block write, or for no data an SMBus byte write); else the
+ *         ioctl's -errno (-ENXIO or -ENODEV: no chip answered)
  */
 int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, uint8_t len);
 
@@ -91,7 +96,8 @@ int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, u
  * key event, on this thread, before this function returns.
  *
  * @param p_bus the open handle
- * @return 1 (report read and handed on); -EINVAL for a closed handle; -EIO for
+ * @return 1 (report read and handed on); -EINVAL for a closed handle;
+ *         -EOPNOTSUPP when the adapter cannot do I2C-block reads; -EIO for
  *         a short read; else the ioctl's -errno. It never returns 0 (nothing
  *         to read): the chip is read whenever it is asked.
  */

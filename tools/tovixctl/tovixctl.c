@@ -1,8 +1,9 @@
 /* SPDX-FileCopyrightText: 2026 The tovix authors
  * SPDX-License-Identifier: MIT */
 /* tovixctl: the tovix display and keypad controller from the shell, on a
- * Linux i2c-dev bus. Every argument is checked before the bus is opened; a
- * dry run prints the register writes instead. */
+ * Linux i2c-dev bus. Every argument is checked before the bus is opened (the
+ * driver's own verdict comes from a dry run); a dry run prints the register
+ * writes instead. */
 #define _POSIX_C_SOURCE 200809L
 
 #include <errno.h>
@@ -15,47 +16,160 @@
 
 #include "bus_log.h"
 #include "tovix.h"
+#include "tovixctl_bus.h"
+#include "tovixctl_text.h"
 
-#define EXIT_BUS   1
-#define EXIT_USAGE 2
+#define EXIT_BUS     1
+#define EXIT_USAGE   2
+#define EXIT_TIMEOUT 3 /* keys -c N -t SEC: the time ran out before N events */
 
 #define STR_(x) #x
 #define STR(x)  STR_(x)
 #define VERSION STR(TOVIX_VERSION_MAJOR) "." STR(TOVIX_VERSION_MINOR) "." STR(TOVIX_VERSION_PATCH)
 
+/* Flash times: code k stands for 150 + 50k ms, k = 0 to 15 (the driver rounds). */
+#define FLASH_MIN_MS  150U
+#define FLASH_STEP_MS 50U
+#define FLASH_MAX_MS  (FLASH_MIN_MS + 15U * FLASH_STEP_MS)
+
 /* The help's numbers and characters are the driver's own (tovix.h). */
-static const char usage_head[] =
+static const char usage_text[] =
     "Usage: tovixctl [OPTION]... COMMAND [ARG]...\n"
     "Drive a tovix keypad and LED display controller on a Linux I2C bus.\n"
     "\n"
     "Options:\n"
-    "  -b, --bus BUS         I2C bus: a number (1 for /dev/i2c-1) or a device path\n"
-    "  -a, --addr ADDR       the chip's 7-bit address, 0x%02x to 0x%02x\n"
-    "  -k, --key-reg REG     register of the four-byte key report (keys)\n"
+    "  -b, --bus BUS         the I2C bus: a number (1 for /dev/i2c-1), a device path, or the\n"
+    "                        adapter's name; 'i2cdetect -l' lists them\n"
+    "  -a, --addr ADDR       the chip's 7-bit address, 0x%02x to 0x%02x; 'i2cdetect -y BUS'\n"
+    "                        shows the addresses that answer\n"
     "  -f, --force           use the address even if a kernel driver holds it\n"
     "  -n, --dry-run         print the register writes instead of using a bus\n"
+    "  -k, --key-reg REG     keys: the register the chip's four-byte key report is read\n"
+    "                        from (the chip's datasheet)\n"
     "  -c, --count N         keys: stop after N events (default: no limit)\n"
     "  -t, --timeout SEC     keys: stop after SEC seconds (default: no limit)\n"
     "  -i, --interval MS     keys: read the report every MS ms (default 20)\n"
+    "  -j, --json            keys: print each event as one JSON object\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
-    "Commands (positions 0 to %u; numbers in decimal or 0x hex):\n"
-    "  str POS TEXT                show TEXT from POS; a '.' is the point before it\n"
+    "Commands (positions 0 to %u, left to right; numbers in decimal or 0x hex):\n"
+    "  str POS TEXT                show TEXT from POS on; a '.' lights the point of the\n"
+    "                              character before it\n"
     "  char POS CH [dp] [flash]    show one character: %s\n"
     "  digit POS NUM [dp] [flash]  show the digit NUM, 0 to %u\n"
-    "  raw POS [BYTE]...           write segment bytes to the display buffer from POS\n"
-    "  seg POS SEG on|off          switch segment SEG (0 to %u) of position POS\n"
-    "  shift DIR COUNT [cyclic]    shift by COUNT, 0 to %u; DIR 1 is command 0x50, 0 is 0x70\n"
-    "  flash-time ON OFF           flash on and off times in ms, 0 to 65535\n"
-    "  flash MASK                  flashing positions, bit i for position i, 0 to 0x%x\n"
-    "  display MASK                display-control mask, bit i for position i, 0 to 0x%x\n"
-    "  reset                       reset the display\n"
-    "  test                        run the display test\n"
-    "  cmd90 N                     send command 0x90 + N, N 0 to %u\n"
-    "  keys                        print key events: key, repeat count, function keys (-k)\n"
+    "  raw POS [BYTE]...           light the segments of each position from POS on, one\n"
+    "                              byte a position (bit i is segment i)\n"
+    "  seg POS SEG on|off          switch one segment (0 to %u) of a position\n"
+    "  shift DIR COUNT [cyclic]    shift the display by COUNT, 0 to %u positions (command\n"
+    "                              0x50 + COUNT for DIR 1, 0x70 + COUNT for DIR 0; cyclic adds\n"
+    "                              0x10); which way each goes is the chip's\n"
+    "  flash-time ON OFF           how long a flashing position is on and off, in ms: %u to\n"
+    "                              %u in steps of %u (other values go to the nearest step)\n"
+    "  flash MASK                  which positions flash: bit i is position i, 0 to 0x%x\n"
+    "  display MASK                the display-control mask: bit i is position i, 0 to 0x%x\n"
+    "  reset                       clear the display\n"
+    "  test                        run the chip's display test\n"
+    "  cmd90 N                     send command 0x90 + N, N 0 to %u (its effect is the chip's)\n"
+    "  keys                        print key events: the key, its repeat count and the\n"
+    "                              function keys (a function key is active while its bit is\n"
+    "                              clear); needs -k\n"
     "\n"
-    "Exit status: 0 done, 1 bus failure, 2 bad command line.\n";
+    "Examples:\n"
+    "  tovixctl -b 1 -a 0x24 str 0 12.34\n"
+    "  tovixctl -n char 11 E dp\n"
+    "  tovixctl -b 1 -a 0x24 -k 0x30 keys -c 1 -t 10\n"
+    "\n"
+    "Exit status: 0 done; 1 the bus failed (or standard output could not be written);\n"
+    "2 a bad command line; 3 keys -c N -t SEC: the time ran out before N events.\n";
+
+/* The commands up to OP_SEG take a position first. */
+enum op {
+    OP_STR,
+    OP_CHAR,
+    OP_DIGIT,
+    OP_RAW,
+    OP_SEG,
+    OP_SHIFT,
+    OP_FLASH_TIME,
+    OP_FLASH,
+    OP_DISPLAY,
+    OP_RESET,
+    OP_TEST,
+    OP_CMD90,
+    OP_KEYS
+};
+
+static const struct {
+    const char *name;
+    enum op op;
+    int min_args; /* after the command word */
+    int max_args;
+} commands[] = {
+    {"str", OP_STR, 2, 2},
+    {"char", OP_CHAR, 2, 4},
+    {"digit", OP_DIGIT, 2, 4},
+    {"raw", OP_RAW, 1, 1 + (int)TOVIX_DIGIT_NUM},
+    {"seg", OP_SEG, 3, 3},
+    {"shift", OP_SHIFT, 2, 3},
+    {"flash-time", OP_FLASH_TIME, 2, 2},
+    {"flash", OP_FLASH, 1, 1},
+    {"display", OP_DISPLAY, 1, 1},
+    {"reset", OP_RESET, 0, 0},
+    {"test", OP_TEST, 0, 0},
+    {"cmd90", OP_CMD90, 1, 1},
+    {"keys", OP_KEYS, 0, 0},
+};
+
+/* One driver call, with its arguments checked. */
+typedef struct {
+    enum op op;
+    const char *name;
+    uint8_t pos;
+    uint8_t a; /* digit, segment, direction, count */
+    uint8_t dp;
+    uint8_t flash;
+    uint8_t on; /* segment on, cyclic shift */
+    char ch;
+    const char *text;
+    uint16_t x; /* on time, masks */
+    uint16_t y; /* off time */
+    uint8_t buf[TOVIX_DIGIT_NUM];
+    uint8_t len;
+} request_t;
+
+/* The options, and which of them were given (the letters of seen). */
+typedef struct {
+    const char *bus_arg;
+    char dev[256];
+    tovix_plfm_init_info_t info;
+    int dry;
+    int json;
+    unsigned long count;
+    unsigned long timeout_s;
+    unsigned long interval_ms;
+    char seen[16];
+} options_t;
+
+static char shown_buf[4][128];
+
+/* An argument for a message: shortened, and safe for the terminal. */
+static const char *shown(unsigned slot, const char *text)
+{
+    return text_shown(text, shown_buf[slot], sizeof shown_buf[slot]);
+}
+
+static int usage_error(const char *fmt, ...)
+{
+    va_list ap;
+
+    va_start(ap, fmt);
+    fputs("tovixctl: ", stderr);
+    vfprintf(stderr, fmt, ap);
+    fputs("\nTry 'tovixctl --help' for more information.\n", stderr);
+    va_end(ap);
+    return EXIT_USAGE;
+}
 
 /* Within a run of consecutive digits in code order. */
 static int digit_after(char ch, char prev)
@@ -102,87 +216,9 @@ static const char *char_set(void)
 
 static void usage(void)
 {
-    printf(usage_head, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, TOVIX_DIGIT_NUM - 1U, char_set(),
-           TOVIX_DIGIT_MAX, TOVIX_SEG_NUM - 1U, TOVIX_DIGIT_NUM - 1U, TOVIX_POS_MASK,
-           TOVIX_POS_MASK, TOVIX_CMD90_MAX);
-}
-
-/* The commands up to OP_SEG take a position first. */
-enum op {
-    OP_STR,
-    OP_CHAR,
-    OP_DIGIT,
-    OP_RAW,
-    OP_SEG,
-    OP_SHIFT,
-    OP_FLASH_TIME,
-    OP_FLASH,
-    OP_DISPLAY,
-    OP_RESET,
-    OP_TEST,
-    OP_CMD90,
-    OP_KEYS
-};
-
-static const struct {
-    const char *name;
-    enum op op;
-    int min_args; /* after the command word */
-    int max_args;
-} commands[] = {
-    {"str", OP_STR, 2, 2},
-    {"char", OP_CHAR, 2, 4},
-    {"digit", OP_DIGIT, 2, 4},
-    {"raw", OP_RAW, 1, 64},
-    {"seg", OP_SEG, 3, 3},
-    {"shift", OP_SHIFT, 2, 3},
-    {"flash-time", OP_FLASH_TIME, 2, 2},
-    {"flash", OP_FLASH, 1, 1},
-    {"display", OP_DISPLAY, 1, 1},
-    {"reset", OP_RESET, 0, 0},
-    {"test", OP_TEST, 0, 0},
-    {"cmd90", OP_CMD90, 1, 1},
-    {"keys", OP_KEYS, 0, 0},
-};
-
-/* One driver call, with its arguments checked. */
-typedef struct {
-    enum op op;
-    const char *name;
-    uint8_t pos;
-    uint8_t a; /* digit, segment, direction, count */
-    uint8_t dp;
-    uint8_t flash;
-    uint8_t on; /* segment on, cyclic shift */
-    char ch;
-    const char *text;
-    uint16_t x; /* on time, masks */
-    uint16_t y; /* off time */
-    uint8_t buf[TOVIX_DIGIT_NUM];
-    uint8_t len;
-} request_t;
-
-typedef struct {
-    const char *dev;
-    tovix_plfm_init_info_t info;
-    int dry;
-    int have_addr;
-    int have_key_reg;
-    unsigned long count;
-    unsigned long timeout_s;
-    unsigned long interval_ms;
-} options_t;
-
-static int usage_error(const char *fmt, ...)
-{
-    va_list ap;
-
-    va_start(ap, fmt);
-    fputs("tovixctl: ", stderr);
-    vfprintf(stderr, fmt, ap);
-    fputs("\nTry 'tovixctl --help' for more information.\n", stderr);
-    va_end(ap);
-    return EXIT_USAGE;
+    printf(usage_text, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, TOVIX_DIGIT_NUM - 1U, char_set(),
+           TOVIX_DIGIT_MAX, TOVIX_SEG_NUM - 1U, TOVIX_DIGIT_NUM - 1U, FLASH_MIN_MS, FLASH_MAX_MS,
+           FLASH_STEP_MS, TOVIX_POS_MASK, TOVIX_POS_MASK, TOVIX_CMD90_MAX);
 }
 
 /* Strict number: decimal digits, or 0x and hex digits; nothing else. Prints
@@ -195,12 +231,16 @@ static int parse_num(const char *what, const char *text, unsigned long lo, unsig
     unsigned long v = 0UL;
     int over = 0;
 
+    if (p[0] == '-' && p[1] >= '0' && p[1] <= '9') {
+        fprintf(stderr, "tovixctl: %s %s: must not be negative\n", what, shown(0, text));
+        return 0;
+    }
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         base = 16UL;
         p += 2;
     }
     if (*p == '\0') {
-        fprintf(stderr, "tovixctl: %s %s: not a number\n", what, text);
+        fprintf(stderr, "tovixctl: %s %s: not a number\n", what, shown(0, text));
         return 0;
     }
     for (; *p != '\0'; p++) {
@@ -213,7 +253,7 @@ static int parse_num(const char *what, const char *text, unsigned long lo, unsig
         } else if (base == 16UL && *p >= 'A' && *p <= 'F') {
             d = (unsigned long)(*p - 'A' + 10);
         } else {
-            fprintf(stderr, "tovixctl: %s %s: not a number\n", what, text);
+            fprintf(stderr, "tovixctl: %s %s: not a number\n", what, shown(0, text));
             return 0;
         }
         if (v > (hi - d) / base) {
@@ -224,11 +264,12 @@ static int parse_num(const char *what, const char *text, unsigned long lo, unsig
     }
     if (over || v < lo || v > hi) {
         if (!hex) {
-            fprintf(stderr, "tovixctl: %s %s: must be %lu to %lu\n", what, text, lo, hi);
+            fprintf(stderr, "tovixctl: %s %s: must be %lu to %lu\n", what, shown(0, text), lo, hi);
         } else if (lo == 0UL) {
-            fprintf(stderr, "tovixctl: %s %s: must be 0 to 0x%lx\n", what, text, hi);
+            fprintf(stderr, "tovixctl: %s %s: must be 0 to 0x%lx\n", what, shown(0, text), hi);
         } else {
-            fprintf(stderr, "tovixctl: %s %s: must be 0x%02lx to 0x%02lx\n", what, text, lo, hi);
+            fprintf(stderr, "tovixctl: %s %s: must be 0x%02lx to 0x%02lx\n", what, shown(0, text),
+                    lo, hi);
         }
         return 0;
     }
@@ -259,7 +300,7 @@ static int parse_flags(request_t *rq, char **words, int n)
             rq->flash = 1U;
         } else {
             fprintf(stderr, "tovixctl: %s: unknown or repeated flag '%s' (dp, flash)\n", rq->name,
-                    words[i]);
+                    shown(0, words[i]));
             return 0;
         }
     }
@@ -283,10 +324,12 @@ static int parse_request(request_t *rq, char **args, int n)
         rq->text = args[0];
         return 1;
     case OP_CHAR:
-        if (strlen(args[0]) != 1U) {
-            fprintf(stderr, "tovixctl: character \"%s\": must be one character\n", args[0]);
+        if (text_chars(args[0]) != 1U) {
+            fprintf(stderr, "tovixctl: character \"%s\": must be one character\n",
+                    shown(0, args[0]));
             return 0;
         }
+        rq->text = args[0];
         rq->ch = args[0][0];
         return parse_flags(rq, &args[1], n - 1);
     case OP_DIGIT:
@@ -310,7 +353,7 @@ static int parse_request(request_t *rq, char **args, int n)
             return 0;
         }
         if (strcmp(args[1], "on") != 0 && strcmp(args[1], "off") != 0) {
-            fprintf(stderr, "tovixctl: seg: '%s': must be on or off\n", args[1]);
+            fprintf(stderr, "tovixctl: seg: '%s': must be on or off\n", shown(0, args[1]));
             return 0;
         }
         rq->on = strcmp(args[1], "on") == 0 ? 1U : 0U;
@@ -321,7 +364,7 @@ static int parse_request(request_t *rq, char **args, int n)
             return 0;
         }
         if (n == 3 && strcmp(args[2], "cyclic") != 0) {
-            fprintf(stderr, "tovixctl: shift: unknown flag '%s' (cyclic)\n", args[2]);
+            fprintf(stderr, "tovixctl: shift: unknown flag '%s' (cyclic)\n", shown(0, args[2]));
             return 0;
         }
         rq->on = n == 3 ? 1U : 0U;
@@ -449,6 +492,25 @@ static size_t text_taken(const request_t *rq, bus_log_t *whole, int *ret)
     return lo;
 }
 
+/* The character that holds byte i of s: back to its first byte. */
+static const char *char_at(const char *s, size_t i)
+{
+    const char *p = s;
+
+    while (*p != '\0' && p + text_char_len(p) <= s + i) {
+        p += text_char_len(p);
+    }
+    return p;
+}
+
+static void refused(const char *ch)
+{
+    char name[16];
+
+    fprintf(stderr, "tovixctl: character %s: not on the display (%s)\n",
+            text_char_name(ch, name, sizeof name), char_set());
+}
+
 /* Checks a request on the recording layer, naming what the driver refuses. */
 static int check_request(const request_t *rq, bus_log_t *log)
 {
@@ -457,21 +519,19 @@ static int check_request(const request_t *rq, bus_log_t *log)
 
     if (rq->op != OP_STR) {
         ret = dry_run(rq, log);
-        if (ret == TOVIX_ERR_PARAM) {
-            fprintf(stderr, "tovixctl: character '%c': not on the display (%s)\n", rq->ch,
-                    char_set());
+        if (ret == TOVIX_ERR_PARAM && rq->op == OP_CHAR) {
+            refused(rq->text);
         }
         return ret;
     }
     taken = text_taken(rq, log, &ret);
     if (ret == TOVIX_ERR_PARAM) {
-        fprintf(stderr, "tovixctl: character '%c': not on the display (%s)\n",
-                taken > 0U ? rq->text[taken - 1U] : '?', char_set());
+        refused(char_at(rq->text, taken > 0U ? taken - 1U : 0U));
         return ret;
     }
     if (ret == 0 && taken < strlen(rq->text)) {
-        fprintf(stderr, "tovixctl: text \"%s\": does not fit in positions %u to %u\n", rq->text,
-                rq->pos, TOVIX_DIGIT_NUM - 1U);
+        fprintf(stderr, "tovixctl: text \"%s\": does not fit in positions %u to %u\n",
+                shown(0, rq->text), rq->pos, TOVIX_DIGIT_NUM - 1U);
         return TOVIX_ERR_PARAM;
     }
     return ret;
@@ -491,200 +551,387 @@ static void print_log(const bus_log_t *log)
     }
 }
 
-static int bus_error(const char *dev, int err)
+/* A bus error: the bus, the address, what failed and, where there is one,
+ * the next step to take. */
+static int bus_error(const options_t *opt, int err)
 {
-    fprintf(stderr, "tovixctl: %s: %s\n", dev, strerror(err));
+    char buf[128];
+    const char *hint = bus_hint(err, opt->dev, buf, sizeof buf);
+
+    if (hint != NULL) {
+        fprintf(stderr, "tovixctl: %s, address 0x%02x: %s (%s)\n", shown(0, opt->dev),
+                opt->info.cfg.addr, strerror(err), hint);
+    } else {
+        fprintf(stderr, "tovixctl: %s, address 0x%02x: %s\n", shown(0, opt->dev),
+                opt->info.cfg.addr, strerror(err));
+    }
     return EXIT_BUS;
 }
 
-/* Prints one key event and counts it in the unsigned long its argument points to. */
-static void print_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
+/* Standard output, flushed: 0, or a message and EXIT_BUS when it could not be written. */
+static int output_done(int close_it)
 {
-    unsigned long *seen = p_arg;
+    int failed = fflush(stdout) != 0 || ferror(stdout);
 
-    printf("key %u repeat %u funkeys 0x%02x\n", key_val, repeat_cnt, funkey_val);
-    fflush(stdout);
-    (*seen)++;
+    if (close_it && fclose(stdout) != 0) {
+        failed = 1;
+    }
+    if (failed) {
+        fprintf(stderr, "tovixctl: standard output: %s\n", strerror(errno));
+        return EXIT_BUS;
+    }
+    return 0;
 }
 
-static double now_s(void)
+static unsigned long long now_ms(void)
 {
     struct timespec ts;
 
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (double)ts.tv_sec + (double)ts.tv_nsec / 1e9;
+    return (unsigned long long)ts.tv_sec * 1000ULL + (unsigned long long)ts.tv_nsec / 1000000ULL;
 }
 
-static int watch_keys(tovix_dev_t *dev, const options_t *opt)
+typedef struct {
+    const options_t *opt;
+    unsigned long seen;
+    int out_failed;
+} watch_t;
+
+/* Prints one key event (a line, or a JSON object) and counts it. */
+static void print_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
 {
-    unsigned long seen = 0UL;
-    double end = now_s() + (double)opt->timeout_s;
+    watch_t *w = p_arg;
+    unsigned n;
+    int first = 1;
+
+    if (w->opt->json) {
+        printf("{\"time_ms\": %llu, \"key\": %u, \"repeat\": %u, \"funkeys\": %u, \"active\": [",
+               now_ms(), key_val, repeat_cnt, funkey_val);
+        for (n = 0U; n < 8U; n++) {
+            if (TOVIX_FUNKEY_CHECK(funkey_val, n)) {
+                printf("%s%u", first ? "" : ", ", n);
+                first = 0;
+            }
+        }
+        printf("]}\n");
+    } else {
+        printf("key %u repeat %u funkeys 0x%02x\n", key_val, repeat_cnt, funkey_val);
+    }
+    if (output_done(0) != 0) {
+        w->out_failed = 1;
+    }
+    w->seen++;
+}
+
+static void sleep_ms(unsigned long long ms)
+{
     struct timespec pause;
 
-    pause.tv_sec = (time_t)(opt->interval_ms / 1000UL);
-    pause.tv_nsec = (long)(opt->interval_ms % 1000UL) * 1000000L;
-    (void)tovix_key_cb_set(dev, print_key, &seen);
+    pause.tv_sec = (time_t)(ms / 1000ULL);
+    pause.tv_nsec = (long)(ms % 1000ULL) * 1000000L;
+    (void)nanosleep(&pause, NULL);
+}
+
+/* Reads the report every interval until -c events or the -t time; each sleep
+ * is the shorter of the interval and the time left. */
+static int watch_keys(tovix_dev_t *dev, const options_t *opt)
+{
+    watch_t w = {opt, 0UL, 0};
+    unsigned long long end = now_ms() + (unsigned long long)opt->timeout_s * 1000ULL;
+
+    (void)tovix_key_cb_set(dev, print_key, &w);
     for (;;) {
+        unsigned long long now;
         int ret = tovix_linux_poll(&dev->plfm.bus);
+
         if (ret < 0) {
-            return ret;
+            return bus_error(opt, tovix_linux_errno(ret));
         }
-        if ((opt->count != 0UL && seen >= opt->count) ||
-            (opt->timeout_s != 0UL && now_s() >= end)) {
+        if (w.out_failed) {
+            return EXIT_BUS;
+        }
+        if (opt->count != 0UL && w.seen >= opt->count) {
             return 0;
         }
-        (void)nanosleep(&pause, NULL);
+        now = now_ms();
+        if (opt->timeout_s != 0UL && now >= end) {
+            return opt->count != 0UL ? EXIT_TIMEOUT : 0;
+        }
+        sleep_ms(opt->timeout_s != 0UL && end - now < opt->interval_ms ? end - now
+                                                                       : opt->interval_ms);
     }
 }
 
-static int parse_options(options_t *opt, int argc, char **argv)
-{
-    static const struct option long_opts[] = {{"bus", required_argument, NULL, 'b'},
-                                              {"addr", required_argument, NULL, 'a'},
-                                              {"key-reg", required_argument, NULL, 'k'},
-                                              {"force", no_argument, NULL, 'f'},
-                                              {"dry-run", no_argument, NULL, 'n'},
-                                              {"count", required_argument, NULL, 'c'},
-                                              {"timeout", required_argument, NULL, 't'},
-                                              {"interval", required_argument, NULL, 'i'},
-                                              {"help", no_argument, NULL, 'h'},
-                                              {"version", no_argument, NULL, 'V'},
-                                              {NULL, 0, NULL, 0}};
-    static char dev_path[32];
-    unsigned long v;
-    int c;
+static const struct option long_opts[] = {
+    {"bus", required_argument, NULL, 'b'},     {"addr", required_argument, NULL, 'a'},
+    {"key-reg", required_argument, NULL, 'k'}, {"force", no_argument, NULL, 'f'},
+    {"dry-run", no_argument, NULL, 'n'},       {"count", required_argument, NULL, 'c'},
+    {"timeout", required_argument, NULL, 't'}, {"interval", required_argument, NULL, 'i'},
+    {"json", no_argument, NULL, 'j'},          {"help", no_argument, NULL, 'h'},
+    {"version", no_argument, NULL, 'V'},       {NULL, 0, NULL, 0}};
+/* '+': stop at the command word; ':': a missing value is ours to report. */
+#define SHORT_OPTS "+:b:a:k:fnc:t:i:jhV"
+#define KEYS_ONLY  "kctij" /* options that only keys takes */
 
-    /* Options may follow the command too (keys -c 1); its arguments never
-     * start with '-'. */
-    while ((c = getopt_long(argc, argv, "b:a:k:fnc:t:i:hV", long_opts, NULL)) != -1) {
-        switch (c) {
-        case 'b':
-            if (optarg[0] == '/') {
-                opt->dev = optarg;
-            } else if (parse_num("bus", optarg, 0UL, 0xFFFFUL, 0, &v)) {
-                (void)snprintf(dev_path, sizeof dev_path, "/dev/i2c-%lu", v);
-                opt->dev = dev_path;
-            } else {
-                return EXIT_USAGE;
-            }
-            break;
-        case 'a':
-            if (!parse_num("address", optarg, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, 1, &v)) {
-                return EXIT_USAGE;
-            }
-            opt->info.cfg.addr = (uint8_t)v;
-            opt->have_addr = 1;
-            break;
-        case 'k':
-            if (!parse_num("key register", optarg, 0UL, 0xFFUL, 1, &v)) {
-                return EXIT_USAGE;
-            }
-            opt->info.cfg.key_reg = (uint8_t)v;
-            opt->have_key_reg = 1;
-            break;
-        case 'f':
-            opt->info.cfg.force = 1U;
-            break;
-        case 'n':
-            opt->dry = 1;
-            break;
-        case 'c':
-            if (!parse_num("count", optarg, 1UL, 1000000UL, 0, &opt->count)) {
-                return EXIT_USAGE;
-            }
-            break;
-        case 't':
-            if (!parse_num("timeout", optarg, 1UL, 86400UL, 0, &opt->timeout_s)) {
-                return EXIT_USAGE;
-            }
-            break;
-        case 'i':
-            if (!parse_num("interval", optarg, 1UL, 60000UL, 0, &opt->interval_ms)) {
-                return EXIT_USAGE;
-            }
-            break;
-        case 'h':
-            usage();
-            exit(0);
-        case 'V':
-            puts("tovixctl " VERSION);
-            exit(0);
-        default:
-            fputs("Try 'tovixctl --help' for more information.\n", stderr);
-            return EXIT_USAGE;
+/* 1 when an option word takes the next word as its value (-c 1, --count 1). */
+static int takes_next(const char *word)
+{
+    const struct option *o;
+
+    if (word[1] != '-') {
+        const char *p = strchr(SHORT_OPTS, word[1]);
+
+        return word[1] != '\0' && word[2] == '\0' && p != NULL && p[1] == ':';
+    }
+    for (o = long_opts; o->name != NULL; o++) {
+        if (strcmp(word + 2, o->name) == 0) {
+            return o->has_arg == required_argument;
         }
     }
     return 0;
 }
 
-int main(int argc, char **argv)
+/* One option; 0, or an exit status. */
+static int take_option(options_t *opt, int c, const char *word)
 {
-    options_t opt;
+    unsigned long v;
+
+    if (strchr(opt->seen, c) == NULL && strlen(opt->seen) + 1U < sizeof opt->seen) {
+        opt->seen[strlen(opt->seen)] = (char)c;
+    }
+    switch (c) {
+    case 'b':
+        opt->bus_arg = optarg;
+        return 0;
+    case 'a':
+        if (!parse_num("address", optarg, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, 1, &v)) {
+            return EXIT_USAGE;
+        }
+        opt->info.cfg.addr = (uint8_t)v;
+        return 0;
+    case 'k':
+        if (!parse_num("key register", optarg, 0UL, 0xFFUL, 1, &v)) {
+            return EXIT_USAGE;
+        }
+        opt->info.cfg.key_reg = (uint8_t)v;
+        return 0;
+    case 'f':
+        opt->info.cfg.force = 1U;
+        return 0;
+    case 'n':
+        opt->dry = 1;
+        return 0;
+    case 'j':
+        opt->json = 1;
+        return 0;
+    case 'c':
+        return parse_num("count", optarg, 1UL, 1000000UL, 0, &opt->count) ? 0 : EXIT_USAGE;
+    case 't':
+        return parse_num("timeout", optarg, 1UL, 86400UL, 0, &opt->timeout_s) ? 0 : EXIT_USAGE;
+    case 'i':
+        return parse_num("interval", optarg, 1UL, 60000UL, 0, &opt->interval_ms) ? 0 : EXIT_USAGE;
+    case 'h':
+    case 'V':
+        return 0;
+    case ':':
+        return usage_error("option %s: needs a value", shown(0, word));
+    default:
+        return usage_error("unknown option %s", shown(0, word));
+    }
+}
+
+/* Options in argv[1..argc-1], up to the first word that is not one. */
+static int take_options(options_t *opt, int argc, char **argv, int *next)
+{
+    int c;
+    int ret;
+
+    opterr = 0;
+    optind = 0; /* GNU: start afresh */
+    while ((c = getopt_long(argc, argv, SHORT_OPTS, long_opts, NULL)) != -1) {
+        ret = take_option(opt, c, argv[optind - 1]);
+        if (ret != 0) {
+            return ret;
+        }
+    }
+    *next = optind;
+    return 0;
+}
+
+/* Options before the command, then the command's own words with any options
+ * among them (keys -c 1): a word that starts with '-' and a digit is a
+ * (negative) value, not an option. On return argv[*cmd] is the command and
+ * its *nargs arguments follow it. */
+static int parse_command_line(options_t *opt, int argc, char **argv, int *cmd, int *nargs)
+{
+    char **opts = calloc((size_t)argc + 1U, sizeof *opts);
+    int nopts = 1;
+    int kept;
+    int next = 0;
+    int i;
+    int ret;
+
+    if (opts == NULL) {
+        return EXIT_USAGE;
+    }
+    ret = take_options(opt, argc, argv, &next);
+    *cmd = next;
+    kept = next + 1;
+    opts[0] = argv[0];
+    for (i = next + 1; ret == 0 && i < argc; i++) {
+        const char *w = argv[i];
+
+        if (w[0] == '-' && w[1] != '\0' && !(w[1] >= '0' && w[1] <= '9')) {
+            opts[nopts++] = argv[i];
+            if (takes_next(w) && i + 1 < argc) {
+                opts[nopts++] = argv[++i];
+            }
+        } else {
+            argv[kept++] = argv[i]; /* the command's words, in order */
+        }
+    }
+    if (ret == 0 && nopts > 1) {
+        ret = take_options(opt, nopts, opts, &next);
+        if (ret == 0 && next < nopts) {
+            ret = usage_error("unexpected word %s", shown(0, opts[next]));
+        }
+    }
+    free(opts);
+    *nargs = kept - *cmd - 1;
+    return ret;
+}
+
+/* An option the command does not take is a usage error. */
+static int check_options(const options_t *opt, const request_t *rq)
+{
+    const char *c;
+
+    for (c = opt->seen; *c != '\0'; c++) {
+        if (rq->op != OP_KEYS && strchr(KEYS_ONLY, *c) != NULL) {
+            return usage_error("%s: takes no option -%c (it is for keys)", rq->name, *c);
+        }
+    }
+    if (rq->op == OP_KEYS) {
+        if (opt->dry) {
+            return usage_error("keys: reads the chip, so it has no dry run");
+        }
+        if (strchr(opt->seen, 'k') == NULL) {
+            return usage_error("keys: give the report register with -k REG");
+        }
+    }
+    return 0;
+}
+
+/* The bus and the chip: the device path from -b, or a message. */
+static int find_bus(options_t *opt)
+{
+    int ret;
+
+    if (opt->bus_arg == NULL || strchr(opt->seen, 'a') == NULL) {
+        return usage_error("give the bus with -b BUS and the chip with -a ADDR (or --dry-run)");
+    }
+    ret = bus_path(opt->bus_arg, opt->dev, sizeof opt->dev);
+    if (ret != 0) {
+        fprintf(stderr, "tovixctl: bus %s: %s ('i2cdetect -l' lists the buses)\n",
+                shown(0, opt->bus_arg),
+                ret == -1 ? "no such number, path or adapter name"
+                          : "more than one adapter has this name");
+        return EXIT_BUS;
+    }
+    return 0;
+}
+
+static int run(options_t *opt, int argc, char **argv)
+{
     request_t rq;
     bus_log_t log;
     tovix_dev_t dev;
     size_t i;
-    int nargs;
+    int cmd = 0;
+    int nargs = 0;
     int ret;
 
-    memset(&opt, 0, sizeof opt);
     memset(&rq, 0, sizeof rq);
-    opt.interval_ms = 20UL;
-    ret = parse_options(&opt, argc, argv);
+    ret = parse_command_line(opt, argc, argv, &cmd, &nargs);
     if (ret != 0) {
         return ret;
     }
-    if (optind >= argc) {
+    if (strchr(opt->seen, 'h') != NULL) {
+        usage();
+        return 0;
+    }
+    if (strchr(opt->seen, 'V') != NULL) {
+        puts("tovixctl " VERSION);
+        return 0;
+    }
+    if (cmd >= argc) {
         return usage_error("missing command");
     }
-    rq.name = argv[optind];
+    rq.name = argv[cmd];
     for (i = 0U; i < sizeof commands / sizeof commands[0]; i++) {
         if (strcmp(commands[i].name, rq.name) == 0) {
             break;
         }
     }
     if (i == sizeof commands / sizeof commands[0]) {
-        return usage_error("%s: unknown command", rq.name);
+        return usage_error("%s: unknown command", shown(0, rq.name));
     }
     rq.op = commands[i].op;
-    nargs = argc - optind - 1;
     if (nargs < commands[i].min_args) {
         return usage_error("%s: missing argument", rq.name);
     }
     if (nargs > commands[i].max_args) {
         return usage_error("%s: too many arguments", rq.name);
     }
-    if (!parse_request(&rq, &argv[optind + 1], nargs)) {
+    ret = check_options(opt, &rq);
+    if (ret != 0) {
+        return ret;
+    }
+    if (!parse_request(&rq, &argv[cmd + 1], nargs)) {
         return EXIT_USAGE;
     }
-
-    if (rq.op == OP_KEYS) {
-        if (opt.dry) {
-            return usage_error("keys: reads the chip, so it has no dry run");
-        }
-        if (!opt.have_key_reg) {
-            return usage_error("keys: give the report register with -k REG");
-        }
-    } else if (check_request(&rq, &log) != 0) {
+    if (rq.op != OP_KEYS && check_request(&rq, &log) != 0) {
         return EXIT_USAGE;
     }
-    if (opt.dry) {
+    if (opt->dry) {
         print_log(&log);
         return 0;
     }
-    if (opt.dev == NULL || !opt.have_addr) {
-        return usage_error("give the bus with -b BUS and the chip with -a ADDR (or --dry-run)");
+    ret = find_bus(opt);
+    if (ret != 0) {
+        return ret;
     }
-
-    opt.info.cfg.dev = opt.dev;
-    if (tovix_init(&dev, &opt.info) == NULL) {
-        return bus_error(opt.dev, errno); /* the Linux layer's open sets it */
+    opt->info.cfg.dev = opt->dev;
+    if (tovix_init(&dev, &opt->info) == NULL) {
+        return bus_error(opt, errno); /* the Linux layer's open sets it */
     }
-    ret = rq.op == OP_KEYS ? watch_keys(&dev, &opt) : run_request(&dev, &rq);
+    if (rq.op == OP_KEYS) {
+        ret = watch_keys(&dev, opt);
+        (void)tovix_deinit(&dev);
+        return ret;
+    }
+    ret = run_request(&dev, &rq);
     if (ret != 0) {
         (void)tovix_deinit(&dev);
-        return bus_error(opt.dev, tovix_linux_errno(ret));
+        return bus_error(opt, tovix_linux_errno(ret));
     }
     ret = tovix_deinit(&dev);
-    return ret != 0 ? bus_error(opt.dev, tovix_linux_errno(ret)) : 0;
+    return ret != 0 ? bus_error(opt, tovix_linux_errno(ret)) : 0;
+}
+
+int main(int argc, char **argv)
+{
+    options_t opt;
+    int ret;
+    int out;
+
+    memset(&opt, 0, sizeof opt);
+    opt.interval_ms = 20UL;
+    ret = run(&opt, argc, argv);
+    if (ret != 0) {
+        (void)fclose(stdout); /* its failure, if any, was already said */
+        return ret;
+    }
+    out = output_done(1);
+    return out;
 }

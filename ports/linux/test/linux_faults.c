@@ -1,8 +1,8 @@
 /* SPDX-FileCopyrightText: 2026 The tovix authors
  * SPDX-License-Identifier: MIT */
-/* The Linux layer against a faked kernel: open(), ioctl() and close() are
- * wrapped at link time (-Wl,--wrap), so that any step can fail with any errno.
- * Each row of the table is one call of the layer after a scripted history: the
+/* The Linux layer against a faked kernel (fake_kernel.c: stat(), open(),
+ * ioctl() and close() wrapped at link time), so that any step can fail with
+ * any errno. Each row of the table is one call of the layer after a scripted history: the
  * step that fails and how, and what must come back: the result, errno, the
  * handle's descriptor, whether the faked descriptor is still open, and how
  * often close() was called. The table runs twice: with descriptor 42, and with
@@ -11,121 +11,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <linux/i2c-dev.h>
-#include <linux/i2c.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
+#include "fake_kernel.h"
 #include "tovix.h"
-
-static int fake_fd = 42; /* what open() gives */
-
-/* The faked kernel: a step is one open, ioctl or close; one may fail. */
-static struct {
-    int step;          /* calls so far */
-    int fail_step;     /* 1-based step that fails, 0 for none */
-    int fail_errno;    /* its errno */
-    int fd_open;       /* the faked descriptor is open */
-    int opens, closes; /* calls */
-    unsigned long funcs;
-    unsigned long slave_req; /* I2C_SLAVE or I2C_SLAVE_FORCE, as asked */
-    unsigned long slave_addr;
-    int open_flags;
-    uint8_t report_len;               /* bytes an I2C-block read has to give */
-    uint8_t requested;                /* bytes an I2C-block read asked for */
-    struct i2c_smbus_ioctl_data last; /* the last I2C_SMBUS transfer */
-    uint8_t last_block[I2C_SMBUS_BLOCK_MAX + 2];
-} k;
-
-static int failing(void)
-{
-    k.step++;
-    if (k.step == k.fail_step) {
-        errno = k.fail_errno;
-        return 1;
-    }
-    errno = ENOMSG; /* a call that succeeds may still change errno */
-    return 0;
-}
-
-int __wrap_open(const char *path, int flags, ...);
-int __wrap_open(const char *path, int flags, ...)
-{
-    (void)path;
-    k.opens++;
-    k.open_flags = flags;
-    if (failing()) {
-        return -1;
-    }
-    k.fd_open = 1;
-    return fake_fd;
-}
-
-int __wrap_close(int fd);
-int __wrap_close(int fd)
-{
-    k.closes++;
-    if (fd == fake_fd) {
-        k.fd_open = 0; /* gone, even when close() reports an error */
-    }
-    return failing() ? -1 : 0;
-}
-
-/* The kernel's I2C_SMBUS read of an I2C block: block[0] asks for 1 to 32
- * bytes; it gives what the chip has, and says how many in block[0]. */
-static int smbus_read(union i2c_smbus_data *data)
-{
-    uint8_t i;
-
-    k.requested = data->block[0];
-    if (k.requested == 0U || k.requested > I2C_SMBUS_BLOCK_MAX) {
-        errno = EINVAL;
-        return -1;
-    }
-    data->block[0] = k.report_len < k.requested ? k.report_len : k.requested;
-    for (i = 1U; i <= data->block[0]; i++) {
-        data->block[i] = (uint8_t)(0xA0U + i);
-    }
-    return 0;
-}
-
-int __wrap_ioctl(int fd, unsigned long req, ...);
-int __wrap_ioctl(int fd, unsigned long req, ...)
-{
-    va_list ap;
-    void *arg;
-
-    va_start(ap, req);
-    arg = va_arg(ap, void *);
-    va_end(ap);
-    if (fd != fake_fd || !k.fd_open) {
-        errno = EBADF;
-        return -1;
-    }
-    if (failing()) {
-        return -1;
-    }
-    if (req == I2C_SLAVE || req == I2C_SLAVE_FORCE) {
-        k.slave_req = req;
-        k.slave_addr = (unsigned long)arg;
-    } else if (req == I2C_FUNCS) {
-        *(unsigned long *)arg = k.funcs;
-    } else if (req == I2C_SMBUS) {
-        struct i2c_smbus_ioctl_data *d = arg;
-
-        k.last = *d;
-        if (d->data != NULL) {
-            if (d->read_write == I2C_SMBUS_READ && smbus_read(d->data) != 0) {
-                return -1;
-            }
-            memcpy(k.last_block, d->data->block, sizeof k.last_block);
-        }
-    }
-    return 0;
-}
 
 /* The handler the layer hands reports to; a report with another argument
  * than the one given at open does not count. */
@@ -139,9 +29,13 @@ static void handler(void *p_arg, const uint8_t key_buf[])
     }
 }
 
-#define ALL_FUNCS (I2C_FUNC_SMBUS_WRITE_I2C_BLOCK | I2C_FUNC_SMBUS_READ_I2C_BLOCK)
+#define ALL_FUNCS FAKE_ALL_FUNCS
+#define NO_WRITE  (ALL_FUNCS & ~(unsigned long)I2C_FUNC_SMBUS_WRITE_I2C_BLOCK)
+#define NO_READ   (ALL_FUNCS & ~(unsigned long)I2C_FUNC_SMBUS_READ_I2C_BLOCK)
+#define NO_BYTE   (ALL_FUNCS & ~(unsigned long)I2C_FUNC_SMBUS_WRITE_BYTE)
 enum call {
     OPEN,
+    OPEN_REGULAR, /* the path is a plain file */
     WRITE,
     WRITE0,      /* no data: an SMBus byte write */
     WRITE0_NULL, /* no data and no buffer */
@@ -174,38 +68,44 @@ static const struct row {
     {"open", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
     {"open: no device", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 1, ENOENT, TOVIX_LINUX_ENOENT, ENOENT,
      NO_FD, 0, 0, 0},
-    {"open: no permission", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 1, EACCES, -EACCES, EACCES, NO_FD, 0,
+    {"open: no permission", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 2, EACCES, -EACCES, EACCES, NO_FD, 0,
      0, 0},
-    {"open: address busy", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 2, EBUSY, -EBUSY, EBUSY, NO_FD, 0, 0,
+    {"open: address busy", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 3, EBUSY, -EBUSY, EBUSY, NO_FD, 0, 0,
      1},
-    {"open: not i2c-dev", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 3, ENOTTY, -ENOTTY, ENOTTY, NO_FD, 0, 0,
+    {"open: not i2c-dev", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 4, ENOTTY, -ENOTTY, ENOTTY, NO_FD, 0, 0,
      1},
-    {"open: no block write", CLOSED, OPEN, 0x24, I2C_FUNC_SMBUS_READ_I2C_BLOCK, 4, 0, 0,
-     -EOPNOTSUPP, EOPNOTSUPP, NO_FD, 0, 0, 1},
-    {"open: no block read", CLOSED, OPEN, 0x24, I2C_FUNC_SMBUS_WRITE_I2C_BLOCK, 4, 0, 0,
-     -EOPNOTSUPP, EOPNOTSUPP, NO_FD, 0, 0, 1},
+    {"open: not a device file", CLOSED, OPEN_REGULAR, 0x24, ALL_FUNCS, 4, 0, 0, -ENOTTY, ENOTTY,
+     NO_FD, 0, 0, 0},
+    {"open: no block write", CLOSED, OPEN, 0x24, NO_WRITE, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
     {"open: address 0x07", CLOSED, OPEN, 0x07, ALL_FUNCS, 4, 0, 0, -EINVAL, EINVAL, NO_FD, 0, 0, 0},
     {"open: address 0x78", CLOSED, OPEN, 0x78, ALL_FUNCS, 4, 0, 0, -EINVAL, EINVAL, NO_FD, 0, 0, 0},
     {"open: address 0x08", CLOSED, OPEN, 0x08, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
     {"open: address 0x77", CLOSED, OPEN, 0x77, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
-    {"write", OPENED, WRITE, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
-    {"write: no answer", OPENED, WRITE, 0, 0, 4, 1, ENXIO, -ENXIO, 0, FAKE_FD, 1, 0, 0},
-    {"write: ENOENT kept off -2", OPENED, WRITE, 0, 0, 4, 1, ENOENT, TOVIX_LINUX_ENOENT, 0, FAKE_FD,
+    {"write", OPENED, WRITE, 0, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"write: no block write", OPENED, WRITE, 0, NO_WRITE, 4, 0, 0, -EOPNOTSUPP, 0, FAKE_FD, 1, 0,
+     0},
+    {"write: no answer", OPENED, WRITE, 0, ALL_FUNCS, 4, 1, ENXIO, -ENXIO, 0, FAKE_FD, 1, 0, 0},
+    {"write: ENOENT kept off -2", OPENED, WRITE, 0, ALL_FUNCS, 4, 1, ENOENT, TOVIX_LINUX_ENOENT, 0,
+     FAKE_FD, 1, 0, 0},
+    {"write: no data", OPENED, WRITE0, 0, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"write: no data, no byte write", OPENED, WRITE0, 0, NO_BYTE, 4, 0, 0, -EOPNOTSUPP, 0, FAKE_FD,
      1, 0, 0},
-    {"write: no data", OPENED, WRITE0, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
-    {"write: no data, no buffer", OPENED, WRITE0_NULL, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
-    {"write: data, no buffer", OPENED, WRITE_NULL, 0, 0, 4, 0, 0, -EINVAL, 0, FAKE_FD, 1, 0, 0},
-    {"write: the longest", OPENED, WRITE_FULL, 0, 0, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
-    {"write: too long", OPENED, WRITE_LONG, 0, 0, 4, 0, 0, -EINVAL, 0, FAKE_FD, 1, 0, 0},
-    {"write: closed", CLOSED, WRITE, 0, 0, 4, 0, 0, -EINVAL, 0, NO_FD, 0, 0, 0},
-    {"poll", OPENED, POLL, 0, 0, 4, 0, 0, 1, 0, FAKE_FD, 1, 1, 0},
-    {"poll: no handler", CLOSED, POLL_NO_HANDLER, 0, 0, 4, 0, 0, 1, 0, FAKE_FD, 1, 0, 0},
-    {"poll: bus error", OPENED, POLL, 0, 0, 4, 1, EIO, -EIO, 0, FAKE_FD, 1, 0, 0},
-    {"poll: short report", OPENED, POLL, 0, 0, 3, 0, 0, -EIO, 0, FAKE_FD, 1, 0, 0},
-    {"poll: closed", CLOSED, POLL, 0, 0, 4, 0, 0, -EINVAL, 0, NO_FD, 0, 0, 0},
-    {"close", OPENED, CLOSE, 0, 0, 4, 0, 0, 0, 0, NO_FD, 0, 0, 1},
-    {"close: error", OPENED, CLOSE, 0, 0, 4, 1, EIO, -EIO, 0, NO_FD, 0, 0, 1},
-    {"close: closed", CLOSED, CLOSE, 0, 0, 4, 0, 0, -EINVAL, 0, NO_FD, 0, 0, 0},
+    {"write: no data, no buffer", OPENED, WRITE0_NULL, 0, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0,
+     0},
+    {"write: data, no buffer", OPENED, WRITE_NULL, 0, ALL_FUNCS, 4, 0, 0, -EINVAL, 0, FAKE_FD, 1, 0,
+     0},
+    {"write: the longest", OPENED, WRITE_FULL, 0, ALL_FUNCS, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
+    {"write: too long", OPENED, WRITE_LONG, 0, ALL_FUNCS, 4, 0, 0, -EINVAL, 0, FAKE_FD, 1, 0, 0},
+    {"write: closed", CLOSED, WRITE, 0, ALL_FUNCS, 4, 0, 0, -EINVAL, 0, NO_FD, 0, 0, 0},
+    {"poll", OPENED, POLL, 0, ALL_FUNCS, 4, 0, 0, 1, 0, FAKE_FD, 1, 1, 0},
+    {"poll: no block read", OPENED, POLL, 0, NO_READ, 4, 0, 0, -EOPNOTSUPP, 0, FAKE_FD, 1, 0, 0},
+    {"poll: no handler", CLOSED, POLL_NO_HANDLER, 0, ALL_FUNCS, 4, 0, 0, 1, 0, FAKE_FD, 1, 0, 0},
+    {"poll: bus error", OPENED, POLL, 0, ALL_FUNCS, 4, 1, EIO, -EIO, 0, FAKE_FD, 1, 0, 0},
+    {"poll: short report", OPENED, POLL, 0, ALL_FUNCS, 3, 0, 0, -EIO, 0, FAKE_FD, 1, 0, 0},
+    {"poll: closed", CLOSED, POLL, 0, ALL_FUNCS, 4, 0, 0, -EINVAL, 0, NO_FD, 0, 0, 0},
+    {"close", OPENED, CLOSE, 0, ALL_FUNCS, 4, 0, 0, 0, 0, NO_FD, 0, 0, 1},
+    {"close: error", OPENED, CLOSE, 0, ALL_FUNCS, 4, 1, EIO, -EIO, 0, NO_FD, 0, 0, 1},
+    {"close: closed", CLOSED, CLOSE, 0, ALL_FUNCS, 4, 0, 0, -EINVAL, 0, NO_FD, 0, 0, 0},
 };
 
 static int failures;
@@ -258,7 +158,9 @@ static int call(const struct row *r, tovix_linux_t *bus, tovix_linux_cfg_t *cfg)
 {
     switch (r->call) {
     case OPEN:
+    case OPEN_REGULAR:
         k.funcs = r->funcs;
+        k.file_type = r->call == OPEN_REGULAR ? S_IFREG : S_IFCHR;
         cfg->addr = r->addr;
         return tovix_linux_open(bus, cfg, handler, &reports);
     case WRITE: {
@@ -294,9 +196,7 @@ static void run(const struct row *r)
     tovix_linux_t bus;
     int ret;
 
-    memset(&k, 0, sizeof k);
-    k.funcs = ALL_FUNCS;
-    k.report_len = r->report_len;
+    fake_reset(r->funcs, r->report_len);
     reports = 0;
     memset(&bus, 0xEE, sizeof bus);
     if (r->before == OPENED) {
@@ -320,8 +220,9 @@ static void run(const struct row *r)
     expect(k.fd_open == r->want_fd_open, r->what, "the descriptor open or closed");
     expect(k.closes == r->want_closes, r->what, "close() calls");
     expect(reports == r->want_reports, r->what, "reports handed on");
-    expect(r->call != OPEN || r->want_ret != -EINVAL || k.opens == 0, r->what,
-           "no open() for a bad configuration");
+    expect((r->call != OPEN && r->call != OPEN_REGULAR) || r->want_ret >= 0 || r->fail_step > 1 ||
+               k.opens == 0,
+           r->what, "no open() for a bad configuration, a missing or a plain file");
     expect(r->call != OPEN || ret != 0 || k.slave_addr == r->addr, r->what,
            "the chip's address selected");
     if (ret == r->want_ret && r->fail_step == 0 && r->want_ret >= 0) {
@@ -344,21 +245,20 @@ int main(void)
         }
     }
     /* Opened with force: I2C_SLAVE_FORCE; read-write, close-on-exec. */
-    memset(&k, 0, sizeof k);
-    k.funcs = ALL_FUNCS;
+    fake_reset(ALL_FUNCS, TOVIX_KEY_REPORT_LEN);
     expect(tovix_linux_open(&bus, &cfg, handler, NULL) == 0 && k.slave_req == I2C_SLAVE_FORCE,
            "open with force", "I2C_SLAVE_FORCE");
-    expect((k.open_flags & O_ACCMODE) == O_RDWR && (k.open_flags & O_CLOEXEC) != 0,
-           "open with force", "O_RDWR | O_CLOEXEC");
+    expect((k.open_flags & O_ACCMODE) == O_RDWR && (k.open_flags & O_CLOEXEC) != 0 &&
+               (k.open_flags & O_NOCTTY) != 0,
+           "open with force", "O_RDWR | O_CLOEXEC | O_NOCTTY");
     cfg.force = 0;
-    memset(&k, 0, sizeof k);
-    k.funcs = ALL_FUNCS;
+    fake_reset(ALL_FUNCS, TOVIX_KEY_REPORT_LEN);
     expect(tovix_linux_open(&bus, &cfg, handler, NULL) == 0 && k.slave_req == I2C_SLAVE, "open",
            "I2C_SLAVE without force");
     expect(tovix_linux_open(&bus, NULL, handler, NULL) == -EINVAL && bus.fd == -1, "open: no cfg",
            "-EINVAL");
     cfg.dev = NULL;
-    memset(&k, 0, sizeof k);
+    fake_reset(ALL_FUNCS, TOVIX_KEY_REPORT_LEN);
     expect(tovix_linux_open(&bus, &cfg, handler, NULL) == -EINVAL && k.opens == 0,
            "open: no device", "-EINVAL, no open()");
     cfg.dev = "/dev/i2c-9";

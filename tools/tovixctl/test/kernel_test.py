@@ -55,15 +55,32 @@ STEPS = [
     ("regs 0x07 1", ["0x30"]),
     (f"{T} test", ["exit 0"]),
     ("regs 0x07 1", ["0x40"]),
+    # the bus by its adapter's name, and by its i2c-dev entry
+    ("tovixctl -b 'SMBus stub driver' -a 0x24 cmd90 3", ["exit 0"]),
+    ("regs 0x07 1", ["0x93"]),
+    ("tovixctl -b i2c-$BUS -a 0x24 cmd90 4", ["exit 0"]),
+    ("regs 0x07 1", ["0x94"]),
     # no chip at 0x25 (i2c-stub answers ENODEV); no bus 7
     ("tovixctl -b $BUS -a 0x25 reset",
-     ["tovixctl: /dev/i2c-0: No such device", "exit 1"]),
-    ("tovixctl -b 7 -a 0x24 reset", ["tovixctl: /dev/i2c-7: No such file or directory", "exit 1"]),
+     ["tovixctl: /dev/i2c-0, address 0x25: No such device (no chip answered: check -a against "
+      "'i2cdetect -y 0')", "exit 1"]),
+    ("tovixctl -b 7 -a 0x24 reset",
+     ["tovixctl: /dev/i2c-7, address 0x24: No such file or directory (no such bus: 'i2cdetect -l' "
+      "lists the buses, and 'modprobe i2c-dev' adds them)", "exit 1"]),
     # a key report in registers 0x30..0x33
     ("report 0x01 0x0d 0x02 0xcc", []),
     (f"{T} -k 0x30 keys -c 1 -t 5", ["key 13 repeat 2 funkeys 0xcc", "exit 0"]),
     ("report 0x00 0x0d 0x02 0xcc", []),
-    (f"{T} -k 0x30 keys -c 1 -t 1", ["exit 0"]),
+    # no event within the time: its own exit status
+    (f"{T} -k 0x30 keys -c 1 -t 1", ["exit 3"]),
+    # the last sleep is cut to the time left
+    (f"timed {T} -k 0x30 keys -t 1 -i 5000", ["exit 0", "under 2 s"]),
+    # an adapter without I2C-block reads: the display works, keys says why not
+    ("echo 0xfffffffffbffffff > /sys/module/i2c_stub/parameters/functionality", []),
+    (f"{T} reset", ["exit 0"]),
+    (f"{T} -k 0x30 keys -c 1",
+     ["tovixctl: /dev/i2c-0, address 0x24: Operation not supported (the adapter cannot make this "
+      "transfer ('i2cdetect -F' lists what it can))", "exit 1"]),
 ]
 
 INIT = r"""#!/bin/busybox sh
@@ -82,6 +99,13 @@ regs() {
     line="$line $(i2cget -y $BUS 0x24 $(printf 0x%02x $(($1 + i))))"; i=$((i + 1))
   done
   echo "${line# }"
+}
+timed() {
+  t0=$(cut -d' ' -f1 /proc/uptime)
+  "$@" 2>&1
+  echo "exit $?"
+  t1=$(cut -d' ' -f1 /proc/uptime)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { if (b - a < 2) print "under 2 s"; else print "took " b - a " s" }'
 }
 report() {
   i=0

@@ -1,17 +1,39 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
-"""Runs tovixctl over the table of command lines in cases.txt and compares
-each one's standard output, standard error and exit status with the table.
+r"""Runs tovixctl over a table of command lines and compares each one's
+standard output, standard error and exit status with the table.
 
 A case starts with '$ ARGS' (split as a shell would), followed by the
 expected lines: '> ' standard output, '! ' standard error, '>~ ' a line that
-standard output must contain (the rest of it is not compared), and '= N' the
-exit status. '{version}' stands for the version given with --version."""
+standard output must contain (the rest of it is not compared), '>/ ' a regular
+expression that a line of standard output must match whole, and '= N' the
+exit status. '{version}' stands for the version given with --version.
+In ARGS, \xNN is the byte NN and {N*TEXT} is TEXT N times, so that bytes a
+text file should not hold and long arguments can be written. Before the
+expected lines, '% stdout FILE' sends standard output to FILE (such as
+/dev/full), and '% env NAME=VALUE' sets a variable for the case."""
 import argparse
+import os
+import re
 import shlex
 import subprocess
 import sys
+
+
+def arg_bytes(word):
+    """A word of ARGS as the bytes passed to the tool."""
+    word = re.sub(r"\{(\d+)\*([^}]*)\}", lambda m: m.group(2) * int(m.group(1)), word)
+    raw = bytearray()
+    i = 0
+    while i < len(word):
+        if word.startswith("\\x", i) and re.fullmatch(r"[0-9a-fA-F]{2}", word[i + 2:i + 4]):
+            raw.append(int(word[i + 2:i + 4], 16))
+            i += 4
+        else:
+            raw += word[i].encode()
+            i += 1
+    return bytes(raw)
 
 
 def load(path, version):
@@ -24,7 +46,7 @@ def load(path, version):
             tag, _, text = line.partition(" ")
             if tag == "$":
                 case = {"line": n, "args": shlex.split(text), "out": [], "err": [],
-                        "contains": [], "status": None}
+                        "contains": [], "match": [], "status": None, "stdout": None, "env": {}}
                 cases.append(case)
             elif case is None:
                 sys.exit(f"{path}:{n}: expected lines before the first '$'")
@@ -34,8 +56,15 @@ def load(path, version):
                 case["err"].append(text)
             elif tag == ">~":
                 case["contains"].append(text)
+            elif tag == ">/":
+                case["match"].append(text)
             elif tag == "=":
                 case["status"] = int(text)
+            elif tag == "%" and text.startswith("stdout "):
+                case["stdout"] = text[len("stdout "):]
+            elif tag == "%" and text.startswith("env "):
+                name, _, value = text[len("env "):].partition("=")
+                case["env"][name] = value
             else:
                 sys.exit(f"{path}:{n}: unknown tag {tag!r}")
     for c in cases:
@@ -52,13 +81,23 @@ def main():
     args = ap.parse_args()
     passed = failed = 0
     for c in load(args.cases, args.version):
-        p = subprocess.run([args.tool] + c["args"], capture_output=True, text=True, timeout=10)
-        out, err = p.stdout.splitlines(), p.stderr.splitlines()
+        env = dict(os.environ, **c["env"])
+        argv = [args.tool.encode()] + [arg_bytes(a) for a in c["args"]]
+        if c["stdout"] is not None:
+            with open(c["stdout"], "wb") as sink:
+                p = subprocess.run(argv, stdout=sink, stderr=subprocess.PIPE, env=env, timeout=10)
+            p.stdout = b""
+        else:
+            p = subprocess.run(argv, capture_output=True, env=env, timeout=10)
+        out = p.stdout.decode("utf-8", "replace").splitlines()
+        err = p.stderr.decode("utf-8", "replace").splitlines()
         problems = []
         if p.returncode != c["status"]:
             problems.append(f"exit status {p.returncode}, expected {c['status']}")
-        if c["contains"]:
+        if c["contains"] or c["match"]:
             problems += [f"stdout lacks {t!r}" for t in c["contains"] if t not in out]
+            problems += [f"no line of stdout matches {t!r}" for t in c["match"]
+                         if not any(re.fullmatch(t, line) for line in out)]
         elif out != c["out"]:
             problems.append(f"stdout {out}, expected {c['out']}")
         if err != c["err"]:

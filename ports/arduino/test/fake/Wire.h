@@ -10,9 +10,8 @@
 
 #include <vector>
 
-class TwoWire
-{
-public:
+/* A struct, as the layer's types header declares it (clang checks that the two agree). */
+struct TwoWire {
     /* The script */
     uint8_t end_status = 0;    /* what endTransmission() returns */
     size_t room = 32;          /* bytes the transmit buffer takes */
