@@ -601,16 +601,17 @@ typedef struct {
 static void print_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
 {
     watch_t *w = p_arg;
-    unsigned n;
-    int first = 1;
 
     if (w->opt->json) {
+        const char *sep = "";
+        unsigned n;
+
         printf("{\"time_ms\": %llu, \"key\": %u, \"repeat\": %u, \"funkeys\": %u, \"active\": [",
                now_ms(), key_val, repeat_cnt, funkey_val);
         for (n = 0U; n < 8U; n++) {
             if (TOVIX_FUNKEY_CHECK(funkey_val, n)) {
-                printf("%s%u", first ? "" : ", ", n);
-                first = 0;
+                printf("%s%u", sep, n);
+                sep = ", ";
             }
         }
         printf("]}\n");
@@ -744,12 +745,11 @@ static int take_option(options_t *opt, int c, const char *word)
 static int take_options(options_t *opt, int argc, char **argv, int *next)
 {
     int c;
-    int ret;
 
     opterr = 0;
     optind = 0; /* GNU: start afresh */
     while ((c = getopt_long(argc, argv, SHORT_OPTS, long_opts, NULL)) != -1) {
-        ret = take_option(opt, c, argv[optind - 1]);
+        int ret = take_option(opt, c, argv[optind - 1]);
         if (ret != 0) {
             return ret;
         }

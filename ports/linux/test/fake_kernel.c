@@ -61,10 +61,22 @@ static int failing(void)
     return 0;
 }
 
+/* Only the buses are faked: other files (a coverage run's data, say) are real. */
+static int is_bus(const char *path)
+{
+    return strncmp(path, "/dev/i2c-", 9U) == 0;
+}
+
+int __real_stat(const char *path, struct stat *st);
+int __real_open(const char *path, int flags, ...);
+int __real_close(int fd);
+
 int __wrap_stat(const char *path, struct stat *st);
 int __wrap_stat(const char *path, struct stat *st)
 {
-    (void)path;
+    if (!is_bus(path)) {
+        return __real_stat(path, st);
+    }
     if (failing()) {
         return -1;
     }
@@ -76,7 +88,15 @@ int __wrap_stat(const char *path, struct stat *st)
 int __wrap_open(const char *path, int flags, ...);
 int __wrap_open(const char *path, int flags, ...)
 {
-    (void)path;
+    if (!is_bus(path)) {
+        va_list ap;
+        int mode;
+
+        va_start(ap, flags);
+        mode = (flags & O_CREAT) != 0 ? va_arg(ap, int) : 0;
+        va_end(ap);
+        return __real_open(path, flags, mode);
+    }
     k.opens++;
     k.open_flags = flags;
     if (failing()) {
@@ -90,9 +110,10 @@ int __wrap_close(int fd);
 int __wrap_close(int fd)
 {
     k.closes++;
-    if (fd == fake_fd) {
-        k.fd_open = 0; /* gone, even when close() reports an error */
+    if (fd != fake_fd || !k.fd_open) {
+        return __real_close(fd); /* counted all the same: a stray close is a fault */
     }
+    k.fd_open = 0; /* gone, even when close() reports an error */
     return failing() ? -1 : 0;
 }
 
