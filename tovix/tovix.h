@@ -62,6 +62,9 @@ extern "C" {
 #define TOVIX_ADDR_MIN       0x08U /**< lowest 7-bit address a port takes (0x00-0x07 are reserved) */
 #define TOVIX_ADDR_MAX       0x77U /**< highest 7-bit address a port takes (0x78-0x7F are reserved) */
 #define TOVIX_CHAR_NONE      32    /**< tovix_char_code() of a character the chip lacks */
+#define TOVIX_FLASH_MIN_MS   150U /**< shortest flash time the chip has (code 0) */
+#define TOVIX_FLASH_STEP_MS  50U  /**< one flash-time code more is this much longer */
+#define TOVIX_FLASH_MAX_MS   900U /**< longest flash time the chip has (code 15) */
 /** @} */
 
 #ifdef __cplusplus

@@ -37,7 +37,6 @@
 
 /* Flash time code k stands for 150 + 50k ms, k = 0..15 */
 #define TOVIX_FLASH_CODE_MAX 15U
-#define TOVIX_FLASH_STEP_MS  50U
 #define TOVIX_FLASH_UP1_MS   175U /* first time that rounds up to code 1 */
 
 /* Where plain const data is copied into RAM at start-up, constant tables

@@ -12,7 +12,12 @@
 #include <linux/i2c.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+/* The character-device major of every i2c-dev bus (the kernel's I2C_MAJOR,
+ * which user-space headers do not carry). */
+#define I2C_DEV_MAJOR 89U
 
 /* -errno, with ENOENT moved out of the driver's -2. */
 static int fail(int err)
@@ -63,12 +68,12 @@ int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
         cfg->addr > TOVIX_ADDR_MAX) {
         return open_fail(p_bus, -1, EINVAL);
     }
-    /* An i2c-dev bus is a character device: anything else is not opened at
-     * all (a FIFO could block, a terminal could become ours). */
+    /* Only an i2c-dev bus is opened: anything else is refused first (a FIFO
+     * could block, a terminal could become ours, a watchdog would start). */
     if (stat(cfg->dev, &st) < 0) {
         return open_fail(p_bus, -1, errno);
     }
-    if (!S_ISCHR(st.st_mode)) {
+    if (!S_ISCHR(st.st_mode) || major(st.st_rdev) != I2C_DEV_MAJOR) {
         return open_fail(p_bus, -1, ENOTTY);
     }
     fd = open(cfg->dev, O_RDWR | O_CLOEXEC | O_NOCTTY);

@@ -56,7 +56,7 @@ typedef struct {
 /**
  * @brief Opens the bus, selects the chip and checks the adapter.
  *
- * Refuses @c cfg->dev unless it is a character device, opens it
+ * Refuses @c cfg->dev unless it is an i2c-dev character device, opens it
  * (O_RDWR | O_CLOEXEC | O_NOCTTY), selects @c cfg->addr with I2C_SLAVE
  * (I2C_SLAVE_FORCE only when @c cfg->force is set), and asks the adapter what
  * it can do (I2C_FUNCS); each transfer checks its own need there, so a
@@ -67,7 +67,7 @@ typedef struct {
  * @param handler key-report handler, called by tovix_linux_poll(); may be null
  * @param p_arg   its argument
  * @return 0; -EINVAL for a null pointer or an address outside #TOVIX_ADDR_MIN to #TOVIX_ADDR_MAX;
- *         -ENOTTY for a path that is not a character device; else the failing
+ *         -ENOTTY for a path that is not an i2c-dev device; else the failing
  *         call's -errno (#TOVIX_LINUX_ENOENT for a missing device). On failure
  *         nothing stays open, @c p_bus->fd is -1, and errno holds the positive
  *         error number, since tovix_init() reports only null.

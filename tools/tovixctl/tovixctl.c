@@ -27,11 +27,6 @@
 #define STR(x)  STR_(x)
 #define VERSION STR(TOVIX_VERSION_MAJOR) "." STR(TOVIX_VERSION_MINOR) "." STR(TOVIX_VERSION_PATCH)
 
-/* Flash times: code k stands for 150 + 50k ms, k = 0 to 15 (the driver rounds). */
-#define FLASH_MIN_MS  150U
-#define FLASH_STEP_MS 50U
-#define FLASH_MAX_MS  (FLASH_MIN_MS + 15U * FLASH_STEP_MS)
-
 /* The help's numbers and characters are the driver's own (tovix.h). */
 static const char usage_text[] =
     "Usage: tovixctl [OPTION]... COMMAND [ARG]...\n"
@@ -217,8 +212,9 @@ static const char *char_set(void)
 static void usage(void)
 {
     printf(usage_text, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, TOVIX_DIGIT_NUM - 1U, char_set(),
-           TOVIX_DIGIT_MAX, TOVIX_SEG_NUM - 1U, TOVIX_DIGIT_NUM - 1U, FLASH_MIN_MS, FLASH_MAX_MS,
-           FLASH_STEP_MS, TOVIX_POS_MASK, TOVIX_POS_MASK, TOVIX_CMD90_MAX);
+           TOVIX_DIGIT_MAX, TOVIX_SEG_NUM - 1U, TOVIX_DIGIT_NUM - 1U, TOVIX_FLASH_MIN_MS,
+           TOVIX_FLASH_MAX_MS, TOVIX_FLASH_STEP_MS, TOVIX_POS_MASK, TOVIX_POS_MASK,
+           TOVIX_CMD90_MAX);
 }
 
 /* Strict number: decimal digits, or 0x and hex digits; nothing else. Prints

@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/sysmacros.h>
 
 #include "tovix.h"
 
@@ -46,6 +47,7 @@ void fake_reset(unsigned long funcs, uint8_t report_len)
     k.loaded = 1;
     k.funcs = funcs;
     k.file_type = S_IFCHR;
+    k.major = 89; /* i2c-dev */
     k.report_len = report_len;
 }
 
@@ -82,6 +84,7 @@ int __wrap_stat(const char *path, struct stat *st)
     }
     memset(st, 0, sizeof *st);
     st->st_mode = k.file_type | 0660;
+    st->st_rdev = makedev(k.major, 9);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 struct fake_kernel {
     int loaded;        /* set up (by fake_reset, or from FAKE_KERNEL) */
     mode_t file_type;  /* what stat() says the path is */
+    unsigned major;    /* and, for a device, its major number */
     int step;          /* calls so far */
     int fail_step;     /* 1-based step that fails, 0 for none */
     int fail_errno;    /* its errno */

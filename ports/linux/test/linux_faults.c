@@ -35,7 +35,8 @@ static void handler(void *p_arg, const uint8_t key_buf[])
 #define NO_BYTE   (ALL_FUNCS & ~(unsigned long)I2C_FUNC_SMBUS_WRITE_BYTE)
 enum call {
     OPEN,
-    OPEN_REGULAR, /* the path is a plain file */
+    OPEN_REGULAR,      /* the path is a plain file */
+    OPEN_OTHER_DEVICE, /* a character device, not i2c-dev (a watchdog, say) */
     WRITE,
     WRITE0,      /* no data: an SMBus byte write */
     WRITE0_NULL, /* no data and no buffer */
@@ -75,6 +76,8 @@ static const struct row {
     {"open: not i2c-dev", CLOSED, OPEN, 0x24, ALL_FUNCS, 4, 4, ENOTTY, -ENOTTY, ENOTTY, NO_FD, 0, 0,
      1},
     {"open: not a device file", CLOSED, OPEN_REGULAR, 0x24, ALL_FUNCS, 4, 0, 0, -ENOTTY, ENOTTY,
+     NO_FD, 0, 0, 0},
+    {"open: another device", CLOSED, OPEN_OTHER_DEVICE, 0x24, ALL_FUNCS, 4, 0, 0, -ENOTTY, ENOTTY,
      NO_FD, 0, 0, 0},
     {"open: no block write", CLOSED, OPEN, 0x24, NO_WRITE, 4, 0, 0, 0, 0, FAKE_FD, 1, 0, 0},
     {"open: address 0x07", CLOSED, OPEN, 0x07, ALL_FUNCS, 4, 0, 0, -EINVAL, EINVAL, NO_FD, 0, 0, 0},
@@ -159,8 +162,10 @@ static int call(const struct row *r, tovix_linux_t *bus, tovix_linux_cfg_t *cfg)
     switch (r->call) {
     case OPEN:
     case OPEN_REGULAR:
+    case OPEN_OTHER_DEVICE:
         k.funcs = r->funcs;
         k.file_type = r->call == OPEN_REGULAR ? S_IFREG : S_IFCHR;
+        k.major = r->call == OPEN_OTHER_DEVICE ? 10U : 89U;
         cfg->addr = r->addr;
         return tovix_linux_open(bus, cfg, handler, &reports);
     case WRITE: {
@@ -220,8 +225,8 @@ static void run(const struct row *r)
     expect(k.fd_open == r->want_fd_open, r->what, "the descriptor open or closed");
     expect(k.closes == r->want_closes, r->what, "close() calls");
     expect(reports == r->want_reports, r->what, "reports handed on");
-    expect((r->call != OPEN && r->call != OPEN_REGULAR) || r->want_ret >= 0 || r->fail_step > 1 ||
-               k.opens == 0,
+    expect((r->call != OPEN && r->call != OPEN_REGULAR && r->call != OPEN_OTHER_DEVICE) ||
+               r->want_ret >= 0 || r->fail_step > 1 || k.opens == 0,
            r->what, "no open() for a bad configuration, a missing or a plain file");
     expect(r->call != OPEN || ret != 0 || k.slave_addr == r->addr, r->what,
            "the chip's address selected");
