@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The tovix authors
 // SPDX-License-Identifier: MIT
-// The Arduino layer on a scripted TwoWire: what each Wire result becomes, what
-// goes on the bus, and what reaches the driver's handler.
+// The Arduino layer on a scripted TwoWire with one core's timeout calls
+// (ARDUINO_ARCH_*): what each Wire result becomes on that core, what goes on
+// the bus, and what reaches the driver's handler; and the Tovix class on it.
 #include <Arduino.h>
 #include <Wire.h>
 #include <gtest/gtest.h>
@@ -11,9 +12,35 @@
 #include "tovix_arduino.h"
 
 FakePins fake_pins;
+TwoWire Wire;
 
 namespace
 {
+
+// What the layer must make of this core's Wire: its timeout call, whether it
+// keeps a timeout flag, and the codes of endTransmission()'s 2, 3 and 4.
+struct Core {
+    const char *timeout_call;
+    bool has_flag;
+    int on2, on3, on4;
+};
+constexpr int kAddr = TOVIX_ARDUINO_ERR_ADDR_NACK, kData = TOVIX_ARDUINO_ERR_DATA_NACK,
+              kNack = TOVIX_ARDUINO_ERR_NACK, kBus = TOVIX_ARDUINO_ERR_BUS;
+#if defined(ARDUINO_ARCH_AVR)
+constexpr Core core{"setWireTimeout(25000, true)", true, kAddr, kData, kBus};
+#elif defined(ARDUINO_ARCH_SAMD)
+constexpr Core core{"", false, kAddr, kData, kBus};
+#elif defined(ARDUINO_ARCH_MEGAAVR) || defined(ARDUINO_ARCH_MBED)
+constexpr Core core{"", false, kNack, kNack, kBus};
+#elif defined(ARDUINO_ARCH_RENESAS)
+constexpr Core core{"setWireTimeout(25000, true)", false, kNack, kNack, kBus};
+#elif defined(ARDUINO_ARCH_ESP32)
+constexpr Core core{"setTimeOut(25)", false, kNack, kNack, kBus};
+#elif defined(ARDUINO_ARCH_RP2040)
+constexpr Core core{"setTimeout(25, true)", true, kNack, kNack, kNack};
+#else
+#error "the test names no core"
+#endif
 
 int reports;
 uint8_t report[TOVIX_KEY_REPORT_LEN];
@@ -46,10 +73,29 @@ TEST_F(ArduinoLayer, open_sets_up_bus_and_pin)
 {
     EXPECT_EQ(1, wire.begins);
     EXPECT_EQ(400000UL, wire.clock);
-    EXPECT_EQ(TOVIX_ARDUINO_TIMEOUT_US, wire.timeout_us);
-    EXPECT_TRUE(wire.timeout_reset);
+    EXPECT_EQ(core.timeout_call, wire.timeout_call);
+    EXPECT_EQ(0UL, wire.stream_timeout); // Stream's setTimeout is not the bus's
     EXPECT_EQ(7, fake_pins.mode_pin);
     EXPECT_EQ(INPUT_PULLUP, fake_pins.mode);
+    EXPECT_EQ(0, wire.transmissions);
+}
+
+TEST_F(ArduinoLayer, open_leaves_a_running_bus_and_needs_no_int_pin)
+{
+    TwoWire running;
+    tovix_arduino_t display{};
+    const tovix_arduino_cfg_t as_is{&running, 0x25, 0, TOVIX_ARDUINO_NO_PIN, TOVIX_ARDUINO_BUS_AS_IS};
+
+    fake_pins = FakePins();
+    ASSERT_EQ(0, tovix_arduino_open(&display, &as_is, handler, &reports));
+    EXPECT_EQ(0, running.begins);
+    EXPECT_EQ(0UL, running.clock);
+    EXPECT_EQ(core.timeout_call, running.timeout_call);
+    EXPECT_EQ(-1, fake_pins.mode_pin);
+    fake_pins.reads = 0;
+    EXPECT_EQ(0, tovix_arduino_poll(&display));
+    EXPECT_EQ(0, fake_pins.reads);
+    EXPECT_EQ(0, running.transmissions);
 }
 
 TEST_F(ArduinoLayer, open_refuses_a_bad_configuration)
@@ -91,13 +137,24 @@ TEST_F(ArduinoLayer, write_is_one_transaction)
     EXPECT_EQ((std::vector<uint8_t>{0x10}), wire.tx);
 }
 
-TEST_F(ArduinoLayer, write_longer_than_the_buffer_fails)
+TEST_F(ArduinoLayer, write_longer_than_one_write_sends_nothing)
+{
+    const uint8_t bytes[TOVIX_WRITE_MAX + 1U] = {0};
+
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_LENGTH, tovix_arduino_write(&chip, 0x10, bytes, TOVIX_WRITE_MAX + 1U));
+    EXPECT_EQ(0, wire.transmissions);
+    EXPECT_EQ(0, wire.ends);
+    EXPECT_EQ(0, tovix_arduino_write(&chip, 0x10, bytes, TOVIX_WRITE_MAX));
+    EXPECT_EQ(1U + TOVIX_WRITE_MAX, wire.tx.size());
+}
+
+TEST_F(ArduinoLayer, write_longer_than_a_shrunk_buffer_fails)
 {
     const uint8_t bytes[TOVIX_WRITE_MAX] = {0};
 
     wire.room = 4;
     EXPECT_EQ(TOVIX_ARDUINO_ERR_LENGTH, tovix_arduino_write(&chip, 0x10, bytes, TOVIX_WRITE_MAX));
-    EXPECT_EQ(1, wire.ends); // the transaction is ended all the same
+    EXPECT_EQ(1, wire.ends); // ended all the same: some cores hold the bus until then
 }
 
 // endTransmission's result, and the layer's code for it, on a write and on
@@ -128,11 +185,23 @@ TEST_P(WireResult, poll_selects_the_report)
 INSTANTIATE_TEST_SUITE_P(codes, WireResult,
                          testing::Values(std::make_tuple(0, 0),
                                          std::make_tuple(1, TOVIX_ARDUINO_ERR_LENGTH),
-                                         std::make_tuple(2, TOVIX_ARDUINO_ERR_ADDR_NACK),
-                                         std::make_tuple(3, TOVIX_ARDUINO_ERR_DATA_NACK),
-                                         std::make_tuple(4, TOVIX_ARDUINO_ERR_BUS),
+                                         std::make_tuple(2, core.on2), std::make_tuple(3, core.on3),
+                                         std::make_tuple(4, core.on4),
                                          std::make_tuple(5, TOVIX_ARDUINO_ERR_TIMEOUT),
                                          std::make_tuple(6, TOVIX_ARDUINO_ERR_BUS)));
+
+// A failure while the core's timeout flag is up is a timeout, whatever the
+// code (arduino-pico gives 4 for it); the flag is cleared.
+TEST_F(ArduinoLayer, failure_with_the_timeout_flag_is_a_timeout)
+{
+    const uint8_t byte = 0x30;
+
+    wire.end_status = 4;
+    wire.timeout_flag = true;
+    EXPECT_EQ(core.has_flag ? TOVIX_ARDUINO_ERR_TIMEOUT : core.on4,
+              tovix_arduino_write(&chip, 0x07, &byte, 1));
+    EXPECT_EQ(core.has_flag, wire.flag_cleared);
+}
 
 TEST_F(ArduinoLayer, poll_reads_nothing_while_int_is_high)
 {
@@ -183,8 +252,10 @@ TEST_F(ArduinoLayer, read_timeout_is_reported_and_cleared)
     fake_pins.low_pin = 7; // the chip holds INT low
     wire.request_gives = 0;
     wire.timeout_flag = true;
-    EXPECT_EQ(TOVIX_ARDUINO_ERR_TIMEOUT, tovix_arduino_poll(&chip));
-    EXPECT_TRUE(wire.flag_cleared);
+    // A core without the flag cannot tell a timeout from a short read.
+    EXPECT_EQ(core.has_flag ? TOVIX_ARDUINO_ERR_TIMEOUT : TOVIX_ARDUINO_ERR_SHORT_READ,
+              tovix_arduino_poll(&chip));
+    EXPECT_EQ(core.has_flag, wire.flag_cleared);
     EXPECT_EQ(0, reports);
 }
 
@@ -209,10 +280,83 @@ TEST_F(ArduinoLayer, driver_reaches_the_layer)
 
     ASSERT_EQ(&dev, tovix_init(&dev, &cfg));
     wire.end_status = 3;
-    EXPECT_EQ(TOVIX_ARDUINO_ERR_DATA_NACK, tovix_digitron_disp_reset(&dev));
+    EXPECT_EQ(core.on3, tovix_digitron_disp_reset(&dev));
     EXPECT_EQ((std::vector<uint8_t>{0x07, 0x30}), wire.tx);
     EXPECT_EQ(0, tovix_deinit(&dev));
     EXPECT_EQ(TOVIX_ARDUINO_ERR_CLOSED, tovix_deinit(&dev));
+}
+
+// The class: what a sketch writes, and the bytes and codes it comes to.
+int class_keys[3];
+void class_key(uint8_t key, uint8_t repeat, uint8_t funkeys)
+{
+    class_keys[0] = key;
+    class_keys[1] = repeat;
+    class_keys[2] = funkeys;
+}
+
+TEST(TovixClass, display_on_the_default_bus)
+{
+    Tovix display;
+
+    Wire = TwoWire();
+    fake_pins = FakePins();
+    ASSERT_TRUE(display.begin(0x24));
+    EXPECT_EQ(0, Wire.begins); // the sketch started the bus
+    EXPECT_EQ(-1, fake_pins.mode_pin);
+    EXPECT_TRUE(display.dispNum(3, 7));
+    EXPECT_EQ((std::vector<uint8_t>{0x07, 0x23, 0x07}), Wire.tx); // no point, no flash
+    EXPECT_TRUE(display.dispChar(0, '5', true, true));
+    EXPECT_EQ((std::vector<uint8_t>{0x07, 0x20, 0xC5}), Wire.tx); // point and flash
+    EXPECT_EQ(0x24, Wire.tx_addr);
+    EXPECT_EQ(0, display.lastError());
+    fake_pins.low_pin = TOVIX_ARDUINO_NO_PIN;
+    EXPECT_EQ(0, display.poll()); // no INT pin: nothing read
+    EXPECT_EQ(2, Wire.transmissions);
+    EXPECT_FALSE(display.dispNum(3, TOVIX_DIGIT_MAX + 1));
+    EXPECT_EQ(TOVIX_ERR_PARAM, display.lastError());
+    Wire.end_status = 3;
+    EXPECT_FALSE(display.dispReset());
+    EXPECT_EQ(core.on3, display.lastError());
+    Wire.end_status = 0;
+    EXPECT_TRUE(display.dispTest());
+    EXPECT_EQ(0, display.lastError());
+    EXPECT_TRUE(display.end());
+    EXPECT_FALSE(display.end());
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_CLOSED, display.lastError());
+}
+
+TEST(TovixClass, keys_on_another_bus_with_its_clock)
+{
+    TwoWire wire1;
+    Tovix keypad;
+
+    fake_pins = FakePins();
+    EXPECT_FALSE(keypad.begin(0x78, 2, 0x30, wire1));
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_CONFIG, keypad.lastError());
+    ASSERT_TRUE(keypad.begin(0x24, 2, 0x30, wire1, 400000UL));
+    EXPECT_EQ(1, wire1.begins);
+    EXPECT_EQ(400000UL, wire1.clock);
+    EXPECT_EQ(2, fake_pins.mode_pin);
+    keypad.onKey(class_key);
+    fake_pins.low_pin = 2;
+    wire1.rx = {0x01, 13, 2, 0xCC};
+    class_keys[0] = class_keys[1] = class_keys[2] = -1;
+    EXPECT_EQ(1, keypad.poll());
+    EXPECT_EQ((std::vector<uint8_t>{0x30}), wire1.tx);
+    EXPECT_EQ(13, class_keys[0]);
+    EXPECT_EQ(2, class_keys[1]);
+    EXPECT_EQ(0xCC, class_keys[2]);
+    wire1.request_gives = 3;
+    wire1.rx = {1, 2, 3};
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_SHORT_READ, keypad.poll());
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_SHORT_READ, keypad.lastError());
+    fake_pins.low_pin = -1;
+    EXPECT_EQ(0, keypad.poll());
+    EXPECT_EQ(0, keypad.lastError());
+    // The C API on the same record.
+    EXPECT_EQ(0, tovix_digitron_disp_reset(&keypad.dev()));
+    EXPECT_EQ((std::vector<uint8_t>{0x07, 0x30}), wire1.tx);
 }
 
 } // namespace

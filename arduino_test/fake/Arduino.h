@@ -14,6 +14,7 @@ struct FakePins {
     int low_pin = -1;  /* the one pin that reads LOW; the others read HIGH */
     int mode_pin = -1; /* the last pinMode() */
     int mode = -1;
+    int reads = 0; /* digitalRead() calls */
 };
 extern FakePins fake_pins;
 
@@ -25,6 +26,7 @@ inline void pinMode(uint8_t pin, uint8_t mode)
 
 inline int digitalRead(uint8_t pin)
 {
+    fake_pins.reads++;
     return pin == fake_pins.low_pin ? LOW : HIGH;
 }
 

@@ -2,15 +2,19 @@
  * SPDX-License-Identifier: MIT */
 /**
  * @file tovix_arduino.h
- * @brief Arduino platform layer: the chip on a Wire bus, its key reports polled from loop().
+ * @brief The chip on an Arduino Wire bus: the Tovix class for sketches, and the C API beneath it.
  *
  * A register write is one Wire transaction: START, address+W, register, the
- * data bytes, STOP. tovix_arduino_poll(), called from loop(), reads the key
- * report when the chip holds its INT pin low: the register, a repeated START
- * and four bytes. Nothing touches the bus from an interrupt.
+ * data bytes, STOP. Polling from loop() reads the key report when the chip
+ * holds its INT pin low: the register, a repeated START and four bytes.
+ * Nothing touches the bus from an interrupt.
+ *
+ * This header brings in <Wire.h>: a sketch needs no other include.
  *
  * Every failure is a negative code of its own, none of them 0 or -2 (the
- * driver's "bad argument"); the driver hands them back unchanged.
+ * driver's "bad argument"); the driver hands them back unchanged. Each core
+ * reports Wire's failures its own way: the README's table says which of
+ * these codes each core can give.
  */
 #ifndef TOVIX_ARDUINO_H
 #define TOVIX_ARDUINO_H
@@ -25,7 +29,7 @@ extern "C" {
  * @name Error codes
  * @{
  */
-#define TOVIX_ARDUINO_ERR_LENGTH     (-10) /**< more bytes than Wire's buffer holds */
+#define TOVIX_ARDUINO_ERR_LENGTH     (-10) /**< more bytes than one write takes (nothing sent) */
 #define TOVIX_ARDUINO_ERR_ADDR_NACK  (-11) /**< no chip answered its address */
 #define TOVIX_ARDUINO_ERR_DATA_NACK  (-12) /**< the chip refused a byte */
 #define TOVIX_ARDUINO_ERR_BUS        (-13) /**< other bus error, such as lost arbitration */
@@ -33,16 +37,26 @@ extern "C" {
 #define TOVIX_ARDUINO_ERR_SHORT_READ (-15) /**< the key report came back short */
 #define TOVIX_ARDUINO_ERR_CONFIG     (-16) /**< open: no bus, or an address out of range */
 #define TOVIX_ARDUINO_ERR_CLOSED     (-17) /**< the chip is not open */
+#define TOVIX_ARDUINO_ERR_NACK       (-18) /**< refused: address or byte not acknowledged, on a
+                                                core whose Wire cannot tell which */
 /** @} */
 
-/** @brief Wire's timeout, set at init: a stuck bus returns #TOVIX_ARDUINO_ERR_TIMEOUT. */
+/** @brief Wire's timeout, set at open on cores that have one: a stuck bus returns #TOVIX_ARDUINO_ERR_TIMEOUT. */
 #define TOVIX_ARDUINO_TIMEOUT_US 25000UL
+
+/** @brief The INT pin of a display without keys: polling reads nothing. */
+#define TOVIX_ARDUINO_NO_PIN 0xFFU
+
+/** @brief The clock of a bus the sketch has started: open leaves it as it is. */
+#define TOVIX_ARDUINO_BUS_AS_IS 0UL
 
 /**
  * @brief Opens one chip on its bus (tovix_init() calls it).
  *
- * Starts the bus, sets its clock and Wire's timeout, and the INT pin as an
- * input with its pull-up. No bus traffic.
+ * Sets the core's Wire timeout where the core has one. Starts the bus and sets
+ * its clock only when @c cfg->clock_hz asks for it: a bus that is already
+ * running keeps its clock. Makes the INT pin, if there is one, an input with
+ * its pull-up. No bus traffic.
  *
  * @param p_chip  handle to fill in
  * @param cfg     bus, address (#TOVIX_ADDR_MIN to #TOVIX_ADDR_MAX), report register, INT pin, clock
@@ -55,7 +69,10 @@ int tovix_arduino_open(tovix_arduino_t *p_chip, const tovix_arduino_cfg_t *cfg,
 
 /**
  * @brief Writes @p len bytes to registers @p reg onwards, as one Wire transaction.
- * @return 0, #TOVIX_ARDUINO_ERR_CLOSED, or the code of what Wire reported
+ *
+ * More than #TOVIX_WRITE_MAX bytes are refused before anything goes on the bus.
+ *
+ * @return 0, #TOVIX_ARDUINO_ERR_CLOSED, #TOVIX_ARDUINO_ERR_LENGTH, or the code of what Wire reported
  */
 int tovix_arduino_write(tovix_arduino_t *p_chip, uint8_t reg, const uint8_t *p_buf, uint8_t len);
 
@@ -66,8 +83,8 @@ int tovix_arduino_write(tovix_arduino_t *p_chip, uint8_t reg, const uint8_t *p_b
  * this context, before this function returns) when it holds a key event.
  *
  * @param p_chip the chip's handle, @c &dev.plfm
- * @return 0 when INT is high (no bus traffic), 1 when a report was read and
- *         handed on, else a negative error code
+ * @return 0 when INT is high or there is no INT pin (no bus traffic), 1 when a
+ *         report was read and handed on, else a negative error code
  */
 int tovix_arduino_poll(tovix_arduino_t *p_chip);
 
@@ -79,6 +96,145 @@ int tovix_arduino_close(tovix_arduino_t *p_chip);
 
 #ifdef __cplusplus
 }
-#endif
+
+/**
+ * @brief One chip on a Wire bus, for sketches.
+ *
+ * Each method is the driver operation of the same purpose: it returns true
+ * when it succeeded, and lastError() gives the code of the last call. The C
+ * record stays reachable through dev(), for the C API.
+ *
+ * @code
+ * Tovix display;
+ * void setup() {
+ *     Wire.begin();
+ *     display.begin(0x24);
+ *     display.dispStr(0, "HELLo");
+ * }
+ * @endcode
+ */
+class Tovix
+{
+public:
+    /** @brief A key event: key value, repeat count, function-key bits (see #TOVIX_FUNKEY_CHECK). */
+    typedef void (*KeyHandler)(uint8_t key, uint8_t repeat, uint8_t funkeys);
+
+    /**
+     * @brief Opens a display without keys.
+     * @param addr    the chip's 7-bit address
+     * @param wire    its bus
+     * @param clockHz #TOVIX_ARDUINO_BUS_AS_IS when the sketch has started the bus (Wire.begin()),
+     *                else the clock that begin() starts it with
+     */
+    bool begin(uint8_t addr, TwoWire &wire = Wire, uint32_t clockHz = TOVIX_ARDUINO_BUS_AS_IS)
+    {
+        return begin(addr, TOVIX_ARDUINO_NO_PIN, 0U, wire, clockHz);
+    }
+
+    /**
+     * @brief Opens a chip whose keys are read when it pulls @p intPin low.
+     * @param addr    the chip's 7-bit address
+     * @param intPin  the pin its INT line is wired to
+     * @param keyReg  the register its key report is read from (datasheet)
+     * @param wire    its bus
+     * @param clockHz as above
+     */
+    bool begin(uint8_t addr, uint8_t intPin, uint8_t keyReg, TwoWire &wire = Wire,
+               uint32_t clockHz = TOVIX_ARDUINO_BUS_AS_IS)
+    {
+        const tovix_arduino_cfg_t cfg = {&wire, addr, keyReg, intPin, clockHz};
+        /* the layer's open refuses only a bad configuration */
+        return done(tovix_init(&dev_, &cfg) != NULL ? 0 : TOVIX_ARDUINO_ERR_CONFIG);
+    }
+
+    /** @brief Closes the chip (the bus stays up). */
+    bool end() { return done(tovix_deinit(&dev_)); }
+
+    /** @brief Shows @p ch at @p pos, see tovix_digitron_disp_char(). */
+    bool dispChar(uint8_t pos, char ch, bool dp = false, bool flash = false)
+    {
+        return done(tovix_digitron_disp_char(&dev_, pos, ch, dp, flash));
+    }
+    /** @brief Shows @p str from @p pos on, see tovix_digitron_disp_str(). */
+    bool dispStr(uint8_t pos, const char *str) { return done(tovix_digitron_disp_str(&dev_, pos, str)); }
+    /** @brief Shows the digit @p num at @p pos, see tovix_digitron_disp_num(). */
+    bool dispNum(uint8_t pos, uint8_t num, bool dp = false, bool flash = false)
+    {
+        return done(tovix_digitron_disp_num(&dev_, pos, num, dp, flash));
+    }
+    /** @brief Writes segment bytes from @p pos on, see tovix_digitron_dispbuf_set(). */
+    bool dispBuf(uint8_t pos, const uint8_t *buf, uint8_t len)
+    {
+        return done(tovix_digitron_dispbuf_set(&dev_, pos, buf, len));
+    }
+    /** @brief Sets the flash on and off times in ms, see tovix_digitron_flash_time_cfg(). */
+    bool flashTime(uint16_t onMs, uint16_t offMs)
+    {
+        return done(tovix_digitron_flash_time_cfg(&dev_, onMs, offMs));
+    }
+    /** @brief Flashes the positions of @p mask (bit i is position i), see tovix_digitron_flash_ctrl(). */
+    bool flashCtrl(uint16_t mask) { return done(tovix_digitron_flash_ctrl(&dev_, mask)); }
+    /** @brief Lights the positions of @p mask, see tovix_digitron_disp_ctrl(). */
+    bool dispCtrl(uint16_t mask) { return done(tovix_digitron_disp_ctrl(&dev_, mask)); }
+    /** @brief Switches one segment, see tovix_digitron_seg_ctrl(). */
+    bool segCtrl(uint8_t pos, uint8_t seg, bool on = true)
+    {
+        return done(tovix_digitron_seg_ctrl(&dev_, pos, seg, on));
+    }
+    /** @brief Shifts the display by @p num positions, see tovix_digitron_shift(). */
+    bool shift(uint8_t dir, bool cyclic = false, uint8_t num = 1U)
+    {
+        return done(tovix_digitron_shift(&dev_, dir, cyclic, num));
+    }
+    /** @brief Clears the display, see tovix_digitron_disp_reset(). */
+    bool dispReset() { return done(tovix_digitron_disp_reset(&dev_)); }
+    /** @brief Lights every segment, see tovix_digitron_disp_test(). */
+    bool dispTest() { return done(tovix_digitron_disp_test(&dev_)); }
+    /** @brief Sends command 0x90 with @p n, see tovix_digitron_cmd90_send(). */
+    bool cmd90(uint8_t n) { return done(tovix_digitron_cmd90_send(&dev_, n)); }
+
+    /**
+     * @brief Reads the key report if the chip asks for it; call it from loop().
+     * @return as tovix_arduino_poll(): 0 nothing, 1 a report read, or a negative code
+     */
+    int poll()
+    {
+        const int ret = tovix_arduino_poll(&dev_.plfm);
+        (void)done(ret < 0 ? ret : 0);
+        return ret;
+    }
+
+    /** @brief Calls @p handler for each key event, from poll(); null for none. */
+    void onKey(KeyHandler handler)
+    {
+        handler_ = handler;
+        (void)tovix_key_cb_set(&dev_, handler != NULL ? key_event : NULL, this);
+    }
+    /** @brief Calls the C callback @p cb with @p arg for each key event, from poll(). */
+    void onKey(tovix_key_cb_t cb, void *arg) { (void)tovix_key_cb_set(&dev_, cb, arg); }
+
+    /** @brief The code of the last call: 0 when it succeeded. */
+    int lastError() const { return err_; }
+
+    /** @brief The C record, for the C API. */
+    tovix_dev_t &dev() { return dev_; }
+
+private:
+    tovix_dev_t dev_ = {};
+    int err_ = 0;
+    KeyHandler handler_ = NULL;
+
+    bool done(int ret)
+    {
+        err_ = ret;
+        return ret == 0;
+    }
+    static void key_event(void *arg, uint8_t key, uint8_t repeat, uint8_t funkeys)
+    {
+        static_cast<Tovix *>(arg)->handler_(key, repeat, funkeys);
+    }
+};
+
+#endif /* __cplusplus */
 
 #endif /* TOVIX_ARDUINO_H */
