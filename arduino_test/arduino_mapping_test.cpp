@@ -313,17 +313,19 @@ TEST(TovixClass, display_on_the_default_bus)
     fake_pins.low_pin = TOVIX_ARDUINO_NO_PIN;
     EXPECT_EQ(0, display.poll()); // no INT pin: nothing read
     EXPECT_EQ(2, Wire.transmissions);
-    EXPECT_FALSE(display.dispNum(3, TOVIX_DIGIT_MAX + 1));
-    EXPECT_EQ(TOVIX_ERR_PARAM, display.lastError());
+    TovixStatus status = display.dispNum(3, TOVIX_DIGIT_MAX + 1);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(TOVIX_ERR_PARAM, status.code());
     Wire.end_status = 3;
-    EXPECT_FALSE(display.dispReset());
-    EXPECT_EQ(core.on3, display.lastError());
+    status = display.dispReset();
+    EXPECT_FALSE(status);
+    EXPECT_EQ(core.on3, status.code());
     Wire.end_status = 0;
-    EXPECT_TRUE(display.dispTest());
-    EXPECT_EQ(0, display.lastError());
+    status = display.dispTest();
+    EXPECT_TRUE(status);
+    EXPECT_EQ(0, status.code());
     EXPECT_TRUE(display.end());
-    EXPECT_FALSE(display.end());
-    EXPECT_EQ(TOVIX_ARDUINO_ERR_CLOSED, display.lastError());
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_CLOSED, display.end().code());
 }
 
 TEST(TovixClass, keys_on_another_bus_with_its_clock)
@@ -350,10 +352,9 @@ TEST(TovixClass, keys_on_another_bus_with_its_clock)
     wire1.request_gives = 3;
     wire1.rx = {1, 2, 3};
     EXPECT_EQ(TOVIX_ARDUINO_ERR_SHORT_READ, keypad.poll());
-    EXPECT_EQ(TOVIX_ARDUINO_ERR_SHORT_READ, keypad.lastError());
     fake_pins.low_pin = -1;
     EXPECT_EQ(0, keypad.poll());
-    EXPECT_EQ(0, keypad.lastError());
+    EXPECT_EQ(0, keypad.lastError()); // begin() succeeded after its failure
     // The C API on the same record.
     EXPECT_EQ(0, tovix_digitron_disp_reset(&keypad.dev()));
     EXPECT_EQ((std::vector<uint8_t>{0x07, 0x30}), wire1.tx);

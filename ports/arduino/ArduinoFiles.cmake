@@ -4,6 +4,7 @@
 # the zip, then its source in the tree (relative to the project). The zip also
 # holds library.properties, made from library.properties.in.
 set(TOVIX_ARDUINO_FILES
+  README.md                                     ports/arduino/README.md
   keywords.txt                                  ports/arduino/keywords.txt
   LICENSE                                       LICENSE
   src/tovix.h                                   tovix/tovix.h
@@ -13,4 +14,5 @@ set(TOVIX_ARDUINO_FILES
   src/tovix_arduino.h                           ports/arduino/tovix_arduino.h
   src/tovix_arduino.cpp                         ports/arduino/tovix_arduino.cpp
   examples/TovixDisplay/TovixDisplay.ino        ports/arduino/examples/TovixDisplay/TovixDisplay.ino
-  examples/TovixKeys/TovixKeys.ino              ports/arduino/examples/TovixKeys/TovixKeys.ino)
+  examples/TovixKeys/TovixKeys.ino              ports/arduino/examples/TovixKeys/TovixKeys.ino
+  examples/TovixDisplayC/TovixDisplayC.ino      ports/arduino/examples/TovixDisplayC/TovixDisplayC.ino)

@@ -98,11 +98,33 @@ int tovix_arduino_close(tovix_arduino_t *p_chip);
 }
 
 /**
+ * @brief What a Tovix method returns: true when it succeeded, and its code.
+ *
+ * It tests as a bool, as a method returning bool would, and carries the
+ * driver's or the layer's code for when it did not: no more than the C
+ * API's int, so the class costs nothing per call.
+ */
+class TovixStatus
+{
+public:
+    /** @brief From the C API's result. */
+    TovixStatus(int code) : code_(code) {}
+    /** @brief True when the call succeeded. */
+    operator bool() const { return code_ == 0; }
+    /** @brief 0, or the call's negative code: -2 a bad argument, else the layer's (TOVIX_ARDUINO_ERR_*). */
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+/**
  * @brief One chip on a Wire bus, for sketches.
  *
- * Each method is the driver operation of the same purpose: it returns true
- * when it succeeded, and lastError() gives the code of the last call. The C
- * record stays reachable through dev(), for the C API.
+ * Each method is the driver operation of the same purpose and returns a
+ * TovixStatus: true when it succeeded, with code() for the reason when it did
+ * not. begin() returns bool, and lastError() keeps its code. The C record
+ * stays reachable through dev(), for the C API.
  *
  * @code
  * Tovix display;
@@ -143,66 +165,66 @@ public:
                uint32_t clockHz = TOVIX_ARDUINO_BUS_AS_IS)
     {
         const tovix_arduino_cfg_t cfg = {&wire, addr, keyReg, intPin, clockHz};
-        /* the layer's open refuses only a bad configuration */
-        return done(tovix_init(&dev_, &cfg) != NULL ? 0 : TOVIX_ARDUINO_ERR_CONFIG);
+
+        if (tovix_init(&dev_, &cfg) == NULL) {
+            err_ = TOVIX_ARDUINO_ERR_CONFIG; /* the one failure of the layer's open */
+            return false;
+        }
+        err_ = 0;
+        return true;
     }
 
     /** @brief Closes the chip (the bus stays up). */
-    bool end() { return done(tovix_deinit(&dev_)); }
+    TovixStatus end() { return TovixStatus(tovix_deinit(&dev_)); }
 
     /** @brief Shows @p ch at @p pos, see tovix_digitron_disp_char(). */
-    bool dispChar(uint8_t pos, char ch, bool dp = false, bool flash = false)
+    TovixStatus dispChar(uint8_t pos, char ch, bool dp = false, bool flash = false)
     {
-        return done(tovix_digitron_disp_char(&dev_, pos, ch, dp, flash));
+        return TovixStatus(tovix_digitron_disp_char(&dev_, pos, ch, dp, flash));
     }
     /** @brief Shows @p str from @p pos on, see tovix_digitron_disp_str(). */
-    bool dispStr(uint8_t pos, const char *str) { return done(tovix_digitron_disp_str(&dev_, pos, str)); }
+    TovixStatus dispStr(uint8_t pos, const char *str) { return TovixStatus(tovix_digitron_disp_str(&dev_, pos, str)); }
     /** @brief Shows the digit @p num at @p pos, see tovix_digitron_disp_num(). */
-    bool dispNum(uint8_t pos, uint8_t num, bool dp = false, bool flash = false)
+    TovixStatus dispNum(uint8_t pos, uint8_t num, bool dp = false, bool flash = false)
     {
-        return done(tovix_digitron_disp_num(&dev_, pos, num, dp, flash));
+        return TovixStatus(tovix_digitron_disp_num(&dev_, pos, num, dp, flash));
     }
     /** @brief Writes segment bytes from @p pos on, see tovix_digitron_dispbuf_set(). */
-    bool dispBuf(uint8_t pos, const uint8_t *buf, uint8_t len)
+    TovixStatus dispBuf(uint8_t pos, const uint8_t *buf, uint8_t len)
     {
-        return done(tovix_digitron_dispbuf_set(&dev_, pos, buf, len));
+        return TovixStatus(tovix_digitron_dispbuf_set(&dev_, pos, buf, len));
     }
     /** @brief Sets the flash on and off times in ms, see tovix_digitron_flash_time_cfg(). */
-    bool flashTime(uint16_t onMs, uint16_t offMs)
+    TovixStatus flashTime(uint16_t onMs, uint16_t offMs)
     {
-        return done(tovix_digitron_flash_time_cfg(&dev_, onMs, offMs));
+        return TovixStatus(tovix_digitron_flash_time_cfg(&dev_, onMs, offMs));
     }
     /** @brief Flashes the positions of @p mask (bit i is position i), see tovix_digitron_flash_ctrl(). */
-    bool flashCtrl(uint16_t mask) { return done(tovix_digitron_flash_ctrl(&dev_, mask)); }
+    TovixStatus flashCtrl(uint16_t mask) { return TovixStatus(tovix_digitron_flash_ctrl(&dev_, mask)); }
     /** @brief Lights the positions of @p mask, see tovix_digitron_disp_ctrl(). */
-    bool dispCtrl(uint16_t mask) { return done(tovix_digitron_disp_ctrl(&dev_, mask)); }
+    TovixStatus dispCtrl(uint16_t mask) { return TovixStatus(tovix_digitron_disp_ctrl(&dev_, mask)); }
     /** @brief Switches one segment, see tovix_digitron_seg_ctrl(). */
-    bool segCtrl(uint8_t pos, uint8_t seg, bool on = true)
+    TovixStatus segCtrl(uint8_t pos, uint8_t seg, bool on = true)
     {
-        return done(tovix_digitron_seg_ctrl(&dev_, pos, seg, on));
+        return TovixStatus(tovix_digitron_seg_ctrl(&dev_, pos, seg, on));
     }
     /** @brief Shifts the display by @p num positions, see tovix_digitron_shift(). */
-    bool shift(uint8_t dir, bool cyclic = false, uint8_t num = 1U)
+    TovixStatus shift(uint8_t dir, bool cyclic = false, uint8_t num = 1U)
     {
-        return done(tovix_digitron_shift(&dev_, dir, cyclic, num));
+        return TovixStatus(tovix_digitron_shift(&dev_, dir, cyclic, num));
     }
     /** @brief Clears the display, see tovix_digitron_disp_reset(). */
-    bool dispReset() { return done(tovix_digitron_disp_reset(&dev_)); }
+    TovixStatus dispReset() { return TovixStatus(tovix_digitron_disp_reset(&dev_)); }
     /** @brief Lights every segment, see tovix_digitron_disp_test(). */
-    bool dispTest() { return done(tovix_digitron_disp_test(&dev_)); }
+    TovixStatus dispTest() { return TovixStatus(tovix_digitron_disp_test(&dev_)); }
     /** @brief Sends command 0x90 with @p n, see tovix_digitron_cmd90_send(). */
-    bool cmd90(uint8_t n) { return done(tovix_digitron_cmd90_send(&dev_, n)); }
+    TovixStatus cmd90(uint8_t n) { return TovixStatus(tovix_digitron_cmd90_send(&dev_, n)); }
 
     /**
      * @brief Reads the key report if the chip asks for it; call it from loop().
      * @return as tovix_arduino_poll(): 0 nothing, 1 a report read, or a negative code
      */
-    int poll()
-    {
-        const int ret = tovix_arduino_poll(&dev_.plfm);
-        (void)done(ret < 0 ? ret : 0);
-        return ret;
-    }
+    int poll() { return tovix_arduino_poll(&dev_.plfm); }
 
     /** @brief Calls @p handler for each key event, from poll(); null for none. */
     void onKey(KeyHandler handler)
@@ -213,7 +235,7 @@ public:
     /** @brief Calls the C callback @p cb with @p arg for each key event, from poll(). */
     void onKey(tovix_key_cb_t cb, void *arg) { (void)tovix_key_cb_set(&dev_, cb, arg); }
 
-    /** @brief The code of the last call: 0 when it succeeded. */
+    /** @brief Why the last begin() failed: 0 after one that succeeded. */
     int lastError() const { return err_; }
 
     /** @brief The C record, for the C API. */
@@ -224,11 +246,6 @@ private:
     int err_ = 0;
     KeyHandler handler_ = NULL;
 
-    bool done(int ret)
-    {
-        err_ = ret;
-        return ret == 0;
-    }
     static void key_event(void *arg, uint8_t key, uint8_t repeat, uint8_t funkeys)
     {
         static_cast<Tovix *>(arg)->handler_(key, repeat, funkeys);

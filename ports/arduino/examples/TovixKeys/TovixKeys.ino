@@ -1,25 +1,14 @@
 /* SPDX-FileCopyrightText: 2026 The tovix authors
  * SPDX-License-Identifier: MIT */
 /* Prints each key event of a tovix keypad on the serial monitor (115200 baud).
- * Wiring: SDA to A4, SCL to A5, INT to pin 2. */
-#include <Wire.h>
+ * Wiring: SDA and SCL to the board's I2C pins (A4 and A5 on an Uno), INT to pin 2. */
 #include <tovix_arduino.h>
 
-/* Your board's wiring and the chip's datasheet give these. */
-static const tovix_plfm_init_info_t chip = {
-    &Wire,  /* the bus */
-    0x24,   /* the chip's 7-bit I2C address */
-    0x30,   /* the register its key report is read from */
-    2,      /* the pin its INT line is wired to */
-    100000, /* bus clock, Hz */
-};
+Tovix keypad;
 
-static tovix_dev_t keypad;
-
-/* Runs inside tovix_arduino_poll(), from loop(): printing here is safe. */
-static void on_key(void *arg, uint8_t key, uint8_t repeat, uint8_t funkeys)
+/* Runs inside keypad.poll(), from loop(): printing here is safe. */
+void printKey(uint8_t key, uint8_t repeat, uint8_t funkeys)
 {
-    (void)arg;
     Serial.print(F("key "));
     Serial.print(key);
     Serial.print(F(" repeat "));
@@ -37,17 +26,20 @@ static void on_key(void *arg, uint8_t key, uint8_t repeat, uint8_t funkeys)
 void setup()
 {
     Serial.begin(115200);
-    if (tovix_init(&keypad, &chip) == NULL) {
+    Wire.begin();
+    /* The chip's address, its INT pin, and the register its key report is
+     * read from (the chip's datasheet gives it). */
+    if (!keypad.begin(0x24, 2, 0x30)) {
         Serial.println(F("tovix: check the configuration"));
         return;
     }
-    tovix_key_cb_set(&keypad, on_key, NULL);
+    keypad.onKey(printKey);
     Serial.println(F("press a key"));
 }
 
 void loop()
 {
-    int ret = tovix_arduino_poll(&keypad.plfm);
+    int ret = keypad.poll(); /* 0 nothing, 1 a report read, or a negative code */
 
     if (ret < 0) {
         Serial.print(F("tovix: error "));
