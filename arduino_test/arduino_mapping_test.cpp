@@ -84,7 +84,8 @@ TEST_F(ArduinoLayer, open_leaves_a_running_bus_and_needs_no_int_pin)
 {
     TwoWire running;
     tovix_arduino_t display{};
-    const tovix_arduino_cfg_t as_is{&running, 0x25, 0, TOVIX_ARDUINO_NO_PIN, TOVIX_ARDUINO_BUS_AS_IS};
+    const tovix_arduino_cfg_t as_is{&running, 0x25, 0, TOVIX_ARDUINO_NO_PIN,
+                                    TOVIX_ARDUINO_BUS_AS_IS};
 
     fake_pins = FakePins();
     ASSERT_EQ(0, tovix_arduino_open(&display, &as_is, handler, &reports));
@@ -141,7 +142,8 @@ TEST_F(ArduinoLayer, write_longer_than_one_write_sends_nothing)
 {
     const uint8_t bytes[TOVIX_WRITE_MAX + 1U] = {0};
 
-    EXPECT_EQ(TOVIX_ARDUINO_ERR_LENGTH, tovix_arduino_write(&chip, 0x10, bytes, TOVIX_WRITE_MAX + 1U));
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_LENGTH,
+              tovix_arduino_write(&chip, 0x10, bytes, TOVIX_WRITE_MAX + 1U));
     EXPECT_EQ(0, wire.transmissions);
     EXPECT_EQ(0, wire.ends);
     EXPECT_EQ(0, tovix_arduino_write(&chip, 0x10, bytes, TOVIX_WRITE_MAX));

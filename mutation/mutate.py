@@ -43,13 +43,16 @@ WORK = os.path.join(ROOT, "build-mutation")
 # the emulated runs (the host runner runs the same checks on the same source).
 # The ports: the layer's own host test, and for Linux the tool's table of
 # command lines, whose dry runs do not reach the layer but whose bus errors do.
+# The Arduino layer's host test is built once per core (its Wire calls differ).
+ARDUINO_CORES = ["avr", "samd", "megaavr", "mbed", "renesas", "esp32", "rp2040"]
 GROUPS = {
     "driver": (["tovix/tovix.c", "tovix/tovix_regs.h"],
                ["tovix_conformance", "tovix_test", "tovix_edge_test"],
                ["tovix_conformance", "tovix_test", "tovix_test.strict", "tovix_edge_test"]),
     "linux": (["ports/linux/tovix_linux.c"], ["linux_faults", "tovixctl"],
               ["linux_layer.faults", "tovixctl.cli"]),
-    "arduino": (["ports/arduino/tovix_arduino.cpp"], ["arduino_mapping"], ["arduino_layer.mapping"]),
+    "arduino": (["ports/arduino/tovix_arduino.cpp"], [f"arduino_mapping_{c}" for c in ARDUINO_CORES],
+                [f"arduino_layer.mapping.{c}" for c in ARDUINO_CORES]),
 }
 ALL_FILES = [f for files, _, _ in GROUPS.values() for f in files]
 TIMEOUT_S = 20

@@ -11,9 +11,11 @@
  * either NACK; arduino-pico gives 4 for every failure. */
 #if defined(ARDUINO_ARCH_MBED) || defined(ARDUINO_ARCH_MEGAAVR) || defined(ARDUINO_ARCH_ESP32) || \
     defined(ARDUINO_ARCH_RENESAS) || defined(ARDUINO_ARCH_RENESAS_UNO)
-#define TOVIX_ARDUINO_WIRE_FAILS TOVIX_ARDUINO_ERR_NACK, TOVIX_ARDUINO_ERR_NACK, TOVIX_ARDUINO_ERR_BUS
+#define TOVIX_ARDUINO_WIRE_FAILS \
+    TOVIX_ARDUINO_ERR_NACK, TOVIX_ARDUINO_ERR_NACK, TOVIX_ARDUINO_ERR_BUS
 #elif defined(ARDUINO_ARCH_RP2040)
-#define TOVIX_ARDUINO_WIRE_FAILS TOVIX_ARDUINO_ERR_NACK, TOVIX_ARDUINO_ERR_NACK, TOVIX_ARDUINO_ERR_NACK
+#define TOVIX_ARDUINO_WIRE_FAILS \
+    TOVIX_ARDUINO_ERR_NACK, TOVIX_ARDUINO_ERR_NACK, TOVIX_ARDUINO_ERR_NACK
 #else
 #define TOVIX_ARDUINO_WIRE_FAILS \
     TOVIX_ARDUINO_ERR_ADDR_NACK, TOVIX_ARDUINO_ERR_DATA_NACK, TOVIX_ARDUINO_ERR_BUS
@@ -42,7 +44,8 @@ struct rank3 : rank2 {
 };
 
 template <class W>
-auto set_timeout(W &wire, rank3) -> decltype(wire.setWireTimeout(0UL, true), void()) /* AVR, Renesas */
+auto set_timeout(W &wire, rank3)
+    -> decltype(wire.setWireTimeout(0UL, true), void()) /* AVR, Renesas */
 {
     wire.setWireTimeout(TOVIX_ARDUINO_TIMEOUT_US, true);
 }
@@ -56,7 +59,8 @@ auto set_timeout(W &wire, rank1) -> decltype(wire.setTimeout(0UL, true), void())
 {
     wire.setTimeout(TOVIX_ARDUINO_TIMEOUT_US / 1000UL, true);
 }
-template <class W> void set_timeout(W &, rank0) /* none: the README says which cores */
+template <class W>
+void set_timeout(W &, rank0) /* none: the README says which cores */
 {
 }
 
@@ -72,7 +76,8 @@ auto took_too_long(W &wire, rank2)
     return true;
 }
 template <class W>
-auto took_too_long(W &wire, rank1) -> decltype(wire.getTimeoutFlag(), wire.clearTimeoutFlag(), bool())
+auto took_too_long(W &wire, rank1)
+    -> decltype(wire.getTimeoutFlag(), wire.clearTimeoutFlag(), bool())
 {
     if (!wire.getTimeoutFlag()) {
         return false;
@@ -80,7 +85,8 @@ auto took_too_long(W &wire, rank1) -> decltype(wire.getTimeoutFlag(), wire.clear
     wire.clearTimeoutFlag();
     return true;
 }
-template <class W> bool took_too_long(W &, rank0)
+template <class W>
+bool took_too_long(W &, rank0)
 {
     return false;
 }
@@ -199,7 +205,8 @@ int tovix_arduino_poll(tovix_arduino_t *p_chip)
         while (wire->available() > 0) {
             (void)wire->read();
         }
-        return took_too_long(*wire, rank2()) ? TOVIX_ARDUINO_ERR_TIMEOUT : TOVIX_ARDUINO_ERR_SHORT_READ;
+        return took_too_long(*wire, rank2()) ? TOVIX_ARDUINO_ERR_TIMEOUT
+                                             : TOVIX_ARDUINO_ERR_SHORT_READ;
     }
     for (n = 0U; n < TOVIX_KEY_REPORT_LEN; n++) {
         report[n] = (uint8_t)wire->read();

@@ -37,11 +37,12 @@ extern "C" {
 #define TOVIX_ARDUINO_ERR_SHORT_READ (-15) /**< the key report came back short */
 #define TOVIX_ARDUINO_ERR_CONFIG     (-16) /**< open: no bus, or an address out of range */
 #define TOVIX_ARDUINO_ERR_CLOSED     (-17) /**< the chip is not open */
-#define TOVIX_ARDUINO_ERR_NACK       (-18) /**< refused: address or byte not acknowledged, on a
-                                                core whose Wire cannot tell which */
+/** refused: the address or a byte not acknowledged, on a core whose Wire cannot tell which */
+#define TOVIX_ARDUINO_ERR_NACK (-18)
 /** @} */
 
-/** @brief Wire's timeout, set at open on cores that have one: a stuck bus returns #TOVIX_ARDUINO_ERR_TIMEOUT. */
+/** @brief Wire's timeout, set at open on cores that have one: a stuck bus gives
+ * #TOVIX_ARDUINO_ERR_TIMEOUT. */
 #define TOVIX_ARDUINO_TIMEOUT_US 25000UL
 
 /** @brief The INT pin of a display without keys: polling reads nothing. */
@@ -72,7 +73,8 @@ int tovix_arduino_open(tovix_arduino_t *p_chip, const tovix_arduino_cfg_t *cfg,
  *
  * More than #TOVIX_WRITE_MAX bytes are refused before anything goes on the bus.
  *
- * @return 0, #TOVIX_ARDUINO_ERR_CLOSED, #TOVIX_ARDUINO_ERR_LENGTH, or the code of what Wire reported
+ * @return 0, #TOVIX_ARDUINO_ERR_CLOSED, #TOVIX_ARDUINO_ERR_LENGTH, or the code Wire's result maps
+ * to
  */
 int tovix_arduino_write(tovix_arduino_t *p_chip, uint8_t reg, const uint8_t *p_buf, uint8_t len);
 
@@ -108,11 +110,18 @@ class TovixStatus
 {
 public:
     /** @brief From the C API's result. */
-    TovixStatus(int code) : code_(code) {}
+    explicit TovixStatus(int code) : code_(code) {}
     /** @brief True when the call succeeded. */
-    operator bool() const { return code_ == 0; }
-    /** @brief 0, or the call's negative code: -2 a bad argument, else the layer's (TOVIX_ARDUINO_ERR_*). */
-    int code() const { return code_; }
+    operator bool() const
+    {
+        return code_ == 0;
+    }
+    /** @brief 0, or the call's negative code: -2 a bad argument, else the layer's
+     * (TOVIX_ARDUINO_ERR_*). */
+    int code() const
+    {
+        return code_;
+    }
 
 private:
     int code_;
@@ -175,7 +184,10 @@ public:
     }
 
     /** @brief Closes the chip (the bus stays up). */
-    TovixStatus end() { return TovixStatus(tovix_deinit(&dev_)); }
+    TovixStatus end()
+    {
+        return TovixStatus(tovix_deinit(&dev_));
+    }
 
     /** @brief Shows @p ch at @p pos, see tovix_digitron_disp_char(). */
     TovixStatus dispChar(uint8_t pos, char ch, bool dp = false, bool flash = false)
@@ -183,7 +195,10 @@ public:
         return TovixStatus(tovix_digitron_disp_char(&dev_, pos, ch, dp, flash));
     }
     /** @brief Shows @p str from @p pos on, see tovix_digitron_disp_str(). */
-    TovixStatus dispStr(uint8_t pos, const char *str) { return TovixStatus(tovix_digitron_disp_str(&dev_, pos, str)); }
+    TovixStatus dispStr(uint8_t pos, const char *str)
+    {
+        return TovixStatus(tovix_digitron_disp_str(&dev_, pos, str));
+    }
     /** @brief Shows the digit @p num at @p pos, see tovix_digitron_disp_num(). */
     TovixStatus dispNum(uint8_t pos, uint8_t num, bool dp = false, bool flash = false)
     {
@@ -199,10 +214,17 @@ public:
     {
         return TovixStatus(tovix_digitron_flash_time_cfg(&dev_, onMs, offMs));
     }
-    /** @brief Flashes the positions of @p mask (bit i is position i), see tovix_digitron_flash_ctrl(). */
-    TovixStatus flashCtrl(uint16_t mask) { return TovixStatus(tovix_digitron_flash_ctrl(&dev_, mask)); }
+    /** @brief Flashes the positions of @p mask (bit i is position i), see
+     * tovix_digitron_flash_ctrl(). */
+    TovixStatus flashCtrl(uint16_t mask)
+    {
+        return TovixStatus(tovix_digitron_flash_ctrl(&dev_, mask));
+    }
     /** @brief Lights the positions of @p mask, see tovix_digitron_disp_ctrl(). */
-    TovixStatus dispCtrl(uint16_t mask) { return TovixStatus(tovix_digitron_disp_ctrl(&dev_, mask)); }
+    TovixStatus dispCtrl(uint16_t mask)
+    {
+        return TovixStatus(tovix_digitron_disp_ctrl(&dev_, mask));
+    }
     /** @brief Switches one segment, see tovix_digitron_seg_ctrl(). */
     TovixStatus segCtrl(uint8_t pos, uint8_t seg, bool on = true)
     {
@@ -214,17 +236,29 @@ public:
         return TovixStatus(tovix_digitron_shift(&dev_, dir, cyclic, num));
     }
     /** @brief Clears the display, see tovix_digitron_disp_reset(). */
-    TovixStatus dispReset() { return TovixStatus(tovix_digitron_disp_reset(&dev_)); }
+    TovixStatus dispReset()
+    {
+        return TovixStatus(tovix_digitron_disp_reset(&dev_));
+    }
     /** @brief Lights every segment, see tovix_digitron_disp_test(). */
-    TovixStatus dispTest() { return TovixStatus(tovix_digitron_disp_test(&dev_)); }
+    TovixStatus dispTest()
+    {
+        return TovixStatus(tovix_digitron_disp_test(&dev_));
+    }
     /** @brief Sends command 0x90 with @p n, see tovix_digitron_cmd90_send(). */
-    TovixStatus cmd90(uint8_t n) { return TovixStatus(tovix_digitron_cmd90_send(&dev_, n)); }
+    TovixStatus cmd90(uint8_t n)
+    {
+        return TovixStatus(tovix_digitron_cmd90_send(&dev_, n));
+    }
 
     /**
      * @brief Reads the key report if the chip asks for it; call it from loop().
      * @return as tovix_arduino_poll(): 0 nothing, 1 a report read, or a negative code
      */
-    int poll() { return tovix_arduino_poll(&dev_.plfm); }
+    int poll()
+    {
+        return tovix_arduino_poll(&dev_.plfm);
+    }
 
     /** @brief Calls @p handler for each key event, from poll(); null for none. */
     void onKey(KeyHandler handler)
@@ -233,13 +267,22 @@ public:
         (void)tovix_key_cb_set(&dev_, handler != NULL ? key_event : NULL, this);
     }
     /** @brief Calls the C callback @p cb with @p arg for each key event, from poll(). */
-    void onKey(tovix_key_cb_t cb, void *arg) { (void)tovix_key_cb_set(&dev_, cb, arg); }
+    void onKey(tovix_key_cb_t cb, void *arg)
+    {
+        (void)tovix_key_cb_set(&dev_, cb, arg);
+    }
 
     /** @brief Why the last begin() failed: 0 after one that succeeded. */
-    int lastError() const { return err_; }
+    int lastError() const
+    {
+        return err_;
+    }
 
     /** @brief The C record, for the C API. */
-    tovix_dev_t &dev() { return dev_; }
+    tovix_dev_t &dev()
+    {
+        return dev_;
+    }
 
 private:
     tovix_dev_t dev_ = {};
