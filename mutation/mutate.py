@@ -44,7 +44,11 @@ WORK = os.path.join(ROOT, "build-mutation")
 # The ports: the layer's own host test, and for Linux the tool's table of
 # command lines, whose dry runs do not reach the layer but whose bus errors do.
 # The Arduino layer's host test is built once per core (its Wire calls differ).
-ARDUINO_CORES = ["avr", "samd", "megaavr", "mbed", "renesas", "esp32", "rp2040"]
+# These three take every compile-time choice the layer makes: AVR (setWireTimeout,
+# its flag, address and data NACKs told apart), ESP32 (setTimeOut, no flag, one
+# code for any NACK) and RP2040 (setTimeout, its flag, every failure refused);
+# the other cores repeat one of their choices.
+ARDUINO_CORES = ["avr", "esp32", "rp2040"]
 GROUPS = {
     "driver": (["tovix/tovix.c", "tovix/tovix_regs.h"],
                ["tovix_conformance", "tovix_test", "tovix_edge_test"],
