@@ -24,8 +24,10 @@ struct Core {
     bool has_flag;
     int on2, on3, on4;
 };
-constexpr int kAddr = TOVIX_ARDUINO_ERR_ADDR_NACK, kData = TOVIX_ARDUINO_ERR_DATA_NACK,
-              kNack = TOVIX_ARDUINO_ERR_NACK, kBus = TOVIX_ARDUINO_ERR_BUS;
+#define kAddr TOVIX_ARDUINO_ERR_ADDR_NACK
+#define kData TOVIX_ARDUINO_ERR_DATA_NACK
+#define kNack TOVIX_ARDUINO_ERR_NACK
+#define kBus  TOVIX_ARDUINO_ERR_BUS
 #if defined(ARDUINO_ARCH_AVR)
 constexpr Core core{"setWireTimeout(25000, true)", true, kAddr, kData, kBus};
 #elif defined(ARDUINO_ARCH_SAMD)
