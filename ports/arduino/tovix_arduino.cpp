@@ -52,12 +52,12 @@ auto set_timeout(W &wire, rank3)
 template <class W>
 auto set_timeout(W &wire, rank2) -> decltype(wire.setTimeOut(uint16_t(0)), void()) /* ESP32 */
 {
-    wire.setTimeOut(uint16_t(TOVIX_ARDUINO_TIMEOUT_US / 1000UL));
+    wire.setTimeOut(uint16_t(TOVIX_ARDUINO_TIMEOUT_MS));
 }
 template <class W>
 auto set_timeout(W &wire, rank1) -> decltype(wire.setTimeout(0UL, true), void()) /* arduino-pico */
 {
-    wire.setTimeout(TOVIX_ARDUINO_TIMEOUT_US / 1000UL, true);
+    wire.setTimeout(TOVIX_ARDUINO_TIMEOUT_MS, true);
 }
 template <class W>
 void set_timeout(W &, rank0) /* none: the README says which cores */

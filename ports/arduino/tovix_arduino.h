@@ -41,9 +41,10 @@ extern "C" {
 #define TOVIX_ARDUINO_ERR_NACK (-18)
 /** @} */
 
-/** @brief Wire's timeout, set at open on cores that have one: a stuck bus gives
- * #TOVIX_ARDUINO_ERR_TIMEOUT. */
-#define TOVIX_ARDUINO_TIMEOUT_US 25000UL
+/** @brief Wire's timeout, set at open on cores that have one: a stuck bus gives #TOVIX_ARDUINO_ERR_TIMEOUT. */
+#define TOVIX_ARDUINO_TIMEOUT_MS 25U
+/** @brief The same timeout in microseconds, as AVR's setWireTimeout() takes it. */
+#define TOVIX_ARDUINO_TIMEOUT_US (TOVIX_ARDUINO_TIMEOUT_MS * 1000UL)
 
 /** @brief The INT pin of a display without keys: polling reads nothing. */
 #define TOVIX_ARDUINO_NO_PIN 0xFFU
