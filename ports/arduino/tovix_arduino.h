@@ -41,7 +41,8 @@ extern "C" {
 #define TOVIX_ARDUINO_ERR_NACK (-18)
 /** @} */
 
-/** @brief Wire's timeout, set at open on cores that have one: a stuck bus gives #TOVIX_ARDUINO_ERR_TIMEOUT. */
+/** @brief Wire's timeout, set at open where the core has one: a stuck bus gives
+ * #TOVIX_ARDUINO_ERR_TIMEOUT. */
 #define TOVIX_ARDUINO_TIMEOUT_MS 25U
 /** @brief The same timeout in microseconds, as AVR's setWireTimeout() takes it. */
 #define TOVIX_ARDUINO_TIMEOUT_US (TOVIX_ARDUINO_TIMEOUT_MS * 1000UL)
