@@ -1,0 +1,104 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+# Installs tovix into a scratch prefix and builds and runs a consumer project
+# against the package, then against the source tree through add_subdirectory,
+# then with plain cc and pkg-config.
+# Inputs: SOURCE_DIR (tovix), WORK_DIR (scratch), README (holds the quick start),
+# VERSION (the project's version).
+function(run)
+  execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    string(REPLACE ";" " " cmd "${ARGV}")
+    message(FATAL_ERROR "failed (${rc}): ${cmd}")
+  endif()
+endfunction()
+
+set(consumer "${SOURCE_DIR}/tests/package/consumer")
+set(platform "${SOURCE_DIR}/tests/fixtures/stub_platform")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+# The README's C quick start, as the reader would copy it.
+include("${SOURCE_DIR}/cmake/ReadmeBlock.cmake")
+tovix_readme_block("${README}" c "" "${WORK_DIR}/quickstart.c")
+
+run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/tovix-build" -G Ninja
+    -DTOVIX_BUILD_TESTS=OFF -DTOVIX_PLFM_TYPES_DIR=${platform} -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix)
+run(${CMAKE_COMMAND} --build "${WORK_DIR}/tovix-build")
+run(${CMAKE_COMMAND} --install "${WORK_DIR}/tovix-build")
+
+foreach(mode package subdirectory)
+  if(mode STREQUAL "package")
+    set(how -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix)
+  else()
+    set(how -DTOVIX_SOURCE_DIR=${SOURCE_DIR})
+  endif()
+  run(${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/consumer-${mode}" -G Ninja ${how}
+      -DQUICKSTART_SOURCE=${WORK_DIR}/quickstart.c -DSTUB_PLATFORM_DIR=${platform})
+  run(${CMAKE_COMMAND} --build "${WORK_DIR}/consumer-${mode}")
+  run("${WORK_DIR}/consumer-${mode}/consumer")
+endforeach()
+
+# A build system that speaks neither: cc and pkg-config against the prefix.
+file(GLOB_RECURSE pc_file "${WORK_DIR}/prefix/*/tovix.pc")
+if(NOT pc_file)
+  message(FATAL_ERROR "tovix.pc was not installed under ${WORK_DIR}/prefix")
+endif()
+get_filename_component(pc_dir "${pc_file}" DIRECTORY)
+set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+execute_process(COMMAND pkg-config --modversion tovix OUTPUT_VARIABLE pc_version
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT pc_version STREQUAL VERSION)
+  message(FATAL_ERROR "pkg-config --modversion tovix gave '${pc_version}', expected '${VERSION}'")
+endif()
+execute_process(COMMAND pkg-config --cflags --libs tovix OUTPUT_VARIABLE pc_flags
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pkg-config --cflags --libs tovix failed")
+endif()
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+run(cc -std=c99 -Wall -Wextra -Wpedantic -Werror -I${platform} "${consumer}/main.c"
+    "${platform}/stub_plfm.c" "${WORK_DIR}/quickstart.c" ${pc_flags} -o "${WORK_DIR}/consumer-cc")
+run("${WORK_DIR}/consumer-cc")
+
+# On a Linux host the command-line tool and its man page are installed beside the library.
+if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
+  execute_process(COMMAND "${WORK_DIR}/prefix/bin/tovixctl" --version OUTPUT_VARIABLE tool_version
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT tool_version STREQUAL "tovixctl ${VERSION}")
+    message(FATAL_ERROR "installed tovixctl --version gave '${tool_version}' (${rc})")
+  endif()
+  if(NOT EXISTS "${WORK_DIR}/prefix/share/man/man1/tovixctl.1")
+    message(FATAL_ERROR "the man page tovixctl.1 was not installed")
+  endif()
+
+  # The library built for the Linux port carries it: the README's Linux example
+  # builds against the installed package with pkg-config alone.
+  tovix_readme_block("${README}" c "/[*] Linux:" "${WORK_DIR}/linux_example.c")
+  run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/linux-build" -G Ninja -DTOVIX_BUILD_TESTS=OFF
+      -DTOVIX_TOOLS=OFF -DTOVIX_PORT=linux
+      -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix-linux)
+  run(${CMAKE_COMMAND} --build "${WORK_DIR}/linux-build")
+  run(${CMAKE_COMMAND} --install "${WORK_DIR}/linux-build")
+  file(GLOB_RECURSE pc_file "${WORK_DIR}/prefix-linux/*/tovix.pc")
+  get_filename_component(pc_dir "${pc_file}" DIRECTORY)
+  set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+  execute_process(COMMAND pkg-config --cflags --libs tovix OUTPUT_VARIABLE pc_flags
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+  run(cc -std=c99 -D_POSIX_C_SOURCE=200809L -Wall -Wextra -Wpedantic -Werror "${WORK_DIR}/linux_example.c"
+      ${pc_flags} -o "${WORK_DIR}/linux-example")
+  # No such bus here: it must say so and fail.
+  execute_process(COMMAND "${WORK_DIR}/linux-example" RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT err MATCHES "^/dev/i2c-1: ")
+    message(FATAL_ERROR "the Linux example without a bus gave ${rc}: ${err}")
+  endif()
+endif()
+
+# Without a platform types header, configuration must say what is missing.
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/no-types" -G Ninja
+                        -DTOVIX_BUILD_TESTS=OFF
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(rc EQUAL 0 OR NOT err MATCHES "TOVIX_PLFM_TYPES_DIR")
+  message(FATAL_ERROR "configuring without a platform types header did not fail clearly:\n${err}")
+endif()
