@@ -16,3 +16,6 @@ set(TOVIX_ARDUINO_FILES
   examples/TovixDisplay/TovixDisplay.ino        ports/arduino/examples/TovixDisplay/TovixDisplay.ino
   examples/TovixKeys/TovixKeys.ino              ports/arduino/examples/TovixKeys/TovixKeys.ino
   examples/TovixDisplayC/TovixDisplayC.ino      ports/arduino/examples/TovixDisplayC/TovixDisplayC.ino)
+
+# The maintainer that library.properties names (the build's TOVIX_MAINTAINER can say another).
+set(TOVIX_ARDUINO_MAINTAINER "The tovix authors <tovix-maintainers@users.noreply.github.com>")
