@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: MIT
 """Takes the code blocks of a page that a test reads, as a reader would copy them.
 
-  doc_blocks.py PAGE NAME --out FILE    the one block marked NAME, into FILE
+  doc_blocks.py PAGE NAME --out FILE    the one block marked NAME, into FILE; with
+                                        {n} in FILE, every block marked NAME, the
+                                        n-th (from 1) into FILE with n for {n}
   doc_blocks.py PAGE NAME --dir DIR     every block marked NAME, split into the
                                         files that their /* name */ lines name
 
@@ -67,10 +69,11 @@ def main():
     if not blocks:
         raise SystemExit(f"{args.page}: no code block is marked as checked by `{args.name}`")
     if args.out:
-        if len(blocks) > 1:
+        if len(blocks) > 1 and "{n}" not in args.out:
             raise SystemExit(f"{args.page}: {len(blocks)} blocks are marked `{args.name}`; --out takes one")
-        with open(args.out, "w", encoding="utf-8") as f:
-            f.write(blocks[0])
+        for n, block in enumerate(blocks, 1):
+            with open(args.out.replace("{n}", str(n)), "w", encoding="utf-8") as f:
+                f.write(block)
         return 0
     os.makedirs(args.dir, exist_ok=True)
     for block in blocks:

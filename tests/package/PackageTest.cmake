@@ -3,8 +3,8 @@
 # Installs tovix into a scratch prefix and builds and runs a consumer project
 # against the package, then against the source tree through add_subdirectory,
 # then with plain cc and pkg-config.
-# Inputs: SOURCE_DIR (tovix), WORK_DIR (scratch), README (holds the quick start),
-# VERSION (the project's version).
+# Inputs: SOURCE_DIR (tovix), WORK_DIR (scratch), PYTHON (takes the docs' code
+# blocks marked as checked by tovix_package), VERSION (the project's version).
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -18,9 +18,11 @@ set(platform "${SOURCE_DIR}/tests/fixtures/stub_platform")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
-# The README's C quick start, as the reader would copy it.
-include("${SOURCE_DIR}/cmake/ReadmeBlock.cmake")
-tovix_readme_block("${README}" c "" "${WORK_DIR}/quickstart.c")
+# A page's code block marked as checked by this test, as the reader would copy it.
+function(doc_block page out)
+  run(${PYTHON} "${SOURCE_DIR}/tests/doc_blocks.py" "${SOURCE_DIR}/docs/${page}" tovix_package --out "${out}")
+endfunction()
+doc_block(api.md "${WORK_DIR}/quickstart.c")
 
 run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/tovix-build" -G Ninja
     -DTOVIX_BUILD_TESTS=OFF -DTOVIX_PLFM_TYPES_DIR=${platform} -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix)
@@ -61,25 +63,31 @@ run(cc -std=c99 -Wall -Wextra -Wpedantic -Werror -I${platform} "${consumer}/main
     "${platform}/stub_plfm.c" "${WORK_DIR}/quickstart.c" ${pc_flags} -o "${WORK_DIR}/consumer-cc")
 run("${WORK_DIR}/consumer-cc")
 
-# On a Linux host the command-line tool and its man page are installed beside the library.
+# On a Linux host, the build a Raspberry Pi user makes: tests off and nothing
+# else said, with no Google Test to be found. The library carries the Linux
+# port, and the command-line tool and its man page are installed beside it;
+# the Linux page's example builds against the installed package with
+# pkg-config alone.
 if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
-  execute_process(COMMAND "${WORK_DIR}/prefix/bin/tovixctl" --version OUTPUT_VARIABLE tool_version
+  run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/linux-build" -G Ninja -DTOVIX_BUILD_TESTS=OFF
+      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix-linux)
+  run(${CMAKE_COMMAND} --build "${WORK_DIR}/linux-build")
+  run(${CMAKE_COMMAND} --install "${WORK_DIR}/linux-build")
+  foreach(file include/tovix_linux.h share/man/man1/tovixctl.1)
+    if(NOT EXISTS "${WORK_DIR}/prefix-linux/${file}")
+      message(FATAL_ERROR "the Linux install has no ${file}")
+    endif()
+  endforeach()
+  execute_process(COMMAND "${WORK_DIR}/prefix-linux/bin/tovixctl" --version OUTPUT_VARIABLE tool_version
                   OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0 OR NOT tool_version STREQUAL "tovixctl ${VERSION}")
     message(FATAL_ERROR "installed tovixctl --version gave '${tool_version}' (${rc})")
   endif()
-  if(NOT EXISTS "${WORK_DIR}/prefix/share/man/man1/tovixctl.1")
-    message(FATAL_ERROR "the man page tovixctl.1 was not installed")
+  if(NOT EXISTS "${WORK_DIR}/linux-build/tovix-arduino-${VERSION}.zip")
+    message(FATAL_ERROR "a build without tests made no Arduino zip")
   endif()
 
-  # The library built for the Linux port carries it: the README's Linux example
-  # builds against the installed package with pkg-config alone.
-  tovix_readme_block("${README}" c "/[*] Linux:" "${WORK_DIR}/linux_example.c")
-  run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/linux-build" -G Ninja -DTOVIX_BUILD_TESTS=OFF
-      -DTOVIX_TOOLS=OFF -DTOVIX_PORT=linux
-      -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix-linux)
-  run(${CMAKE_COMMAND} --build "${WORK_DIR}/linux-build")
-  run(${CMAKE_COMMAND} --install "${WORK_DIR}/linux-build")
+  doc_block(linux.md "${WORK_DIR}/linux_example.c")
   file(GLOB_RECURSE pc_file "${WORK_DIR}/prefix-linux/*/tovix.pc")
   get_filename_component(pc_dir "${pc_file}" DIRECTORY)
   set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
@@ -96,8 +104,9 @@ if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # Without a platform types header, configuration must say what is missing.
+# (TOVIX_PORT empty: on a Linux host it would default to the Linux port.)
 execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/no-types" -G Ninja
-                        -DTOVIX_BUILD_TESTS=OFF
+                        -DTOVIX_BUILD_TESTS=OFF -DTOVIX_PORT=
                 RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
 if(rc EQUAL 0 OR NOT err MATCHES "TOVIX_PLFM_TYPES_DIR")
   message(FATAL_ERROR "configuring without a platform types header did not fail clearly:\n${err}")
