@@ -75,6 +75,10 @@ int tovix_arduino_open(tovix_arduino_t *p_chip, const tovix_arduino_cfg_t *cfg,
  *
  * More than #TOVIX_WRITE_MAX bytes are refused before anything goes on the bus.
  *
+ * @param p_chip the chip's handle
+ * @param reg    the first register
+ * @param p_buf  the bytes, read only during the call
+ * @param len    how many, 0 to #TOVIX_WRITE_MAX
  * @return 0, #TOVIX_ARDUINO_ERR_CLOSED, #TOVIX_ARDUINO_ERR_LENGTH, or the code Wire's result maps
  * to
  */
@@ -94,6 +98,7 @@ int tovix_arduino_poll(tovix_arduino_t *p_chip);
 
 /**
  * @brief Closes the chip; the bus stays up for the other chips on it.
+ * @param p_chip the chip's handle
  * @return 0, or #TOVIX_ARDUINO_ERR_CLOSED
  */
 int tovix_arduino_close(tovix_arduino_t *p_chip);
@@ -216,13 +221,13 @@ public:
     {
         return TovixStatus(tovix_digitron_flash_time_cfg(&dev_, onMs, offMs));
     }
-    /** @brief Flashes the positions of @p mask (bit i is position i), see
-     * tovix_digitron_flash_ctrl(). */
+    /** @brief Sends the flash-control mask (bit i is position i; what a set bit
+     * does is the chip's), see tovix_digitron_flash_ctrl(). */
     TovixStatus flashCtrl(uint16_t mask)
     {
         return TovixStatus(tovix_digitron_flash_ctrl(&dev_, mask));
     }
-    /** @brief Lights the positions of @p mask, see tovix_digitron_disp_ctrl(). */
+    /** @brief Sends the display-control mask, see tovix_digitron_disp_ctrl(). */
     TovixStatus dispCtrl(uint16_t mask)
     {
         return TovixStatus(tovix_digitron_disp_ctrl(&dev_, mask));
@@ -237,12 +242,12 @@ public:
     {
         return TovixStatus(tovix_digitron_shift(&dev_, dir, cyclic, num));
     }
-    /** @brief Clears the display, see tovix_digitron_disp_reset(). */
+    /** @brief Sends the reset command (0x30), see tovix_digitron_disp_reset(). */
     TovixStatus dispReset()
     {
         return TovixStatus(tovix_digitron_disp_reset(&dev_));
     }
-    /** @brief Lights every segment, see tovix_digitron_disp_test(). */
+    /** @brief Sends the display-test command (0x40), see tovix_digitron_disp_test(). */
     TovixStatus dispTest()
     {
         return TovixStatus(tovix_digitron_disp_test(&dev_));

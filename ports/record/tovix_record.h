@@ -41,6 +41,10 @@ typedef struct {
 
 /**
  * @brief Opens a recording.
+ * @param p_rec   handle to fill in
+ * @param cfg     the log to write into, and the chip's address
+ * @param handler key-report handler, called by tovix_record_poll(); may be null
+ * @param p_arg   its argument
  * @return 0, or #TOVIX_RECORD_ERR_CONFIG (the handle stays closed)
  */
 int tovix_record_open(tovix_record_t *p_rec, const tovix_record_cfg_t *cfg,
@@ -48,6 +52,10 @@ int tovix_record_open(tovix_record_t *p_rec, const tovix_record_cfg_t *cfg,
 
 /**
  * @brief Appends one write to the log.
+ * @param p_rec the recording's handle
+ * @param reg   the first register
+ * @param p_buf the bytes
+ * @param len   how many
  * @return the log's answer (0, or its failure code for the write it fails), or
  *         #TOVIX_RECORD_ERR_CLOSED
  */
@@ -55,12 +63,14 @@ int tovix_record_write(tovix_record_t *p_rec, uint8_t reg, const uint8_t *p_buf,
 
 /**
  * @brief Hands a key report queued in the log to the handler given at open.
+ * @param p_rec the recording's handle
  * @return 0 when none is queued, 1 when one was handed on, or #TOVIX_RECORD_ERR_CLOSED
  */
 int tovix_record_poll(tovix_record_t *p_rec);
 
 /**
  * @brief Closes the recording; the log keeps what it holds.
+ * @param p_rec the recording's handle
  * @return 0, or #TOVIX_RECORD_ERR_CLOSED
  */
 int tovix_record_close(tovix_record_t *p_rec);

@@ -1,7 +1,7 @@
 /* SPDX-FileCopyrightText: 2026 The tovix authors
  * SPDX-License-Identifier: MIT */
-/* Text, digits and flashing on a tovix display: "HELLo" flashes, and the
- * last position counts seconds. Wiring: SDA and SCL to the board's I2C pins
+/* Text, digits and flashing on a tovix display: "HELLo" with the flash-control
+ * mask set for its positions, and the last position counting seconds. Wiring: SDA and SCL to the board's I2C pins
  * (A4 and A5 on an Uno); no INT line for a display. */
 #include <tovix_arduino.h>
 
