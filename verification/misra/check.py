@@ -13,17 +13,10 @@ import os
 import re
 import subprocess
 import sys
+from pathlib import Path
 
-
-def project_root():
-    """The project's folder: the nearest one above this file that holds tovix/tovix.h."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    while not os.path.isfile(os.path.join(here, "tovix", "tovix.h")) and here != os.path.dirname(here):
-        here = os.path.dirname(here)
-    return here
-
-
-ROOT = project_root()
+# The project's folder: the nearest one above this file that holds tovix/tovix.h.
+ROOT = str(next(p for p in Path(__file__).resolve().parents if (p / "tovix" / "tovix.h").is_file()))
 RECORD = os.path.join(ROOT, "docs", "misra.md")
 SOURCES = ["tovix/tovix.c"]  # tovix.h is read through it
 # The advisory rules of MISRA C:2012 (with Amendment 1); all others are

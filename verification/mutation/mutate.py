@@ -33,17 +33,10 @@ import subprocess
 import sys
 import threading
 import time
+from pathlib import Path
 
-
-def project_root():
-    """The project's folder: the nearest one above this file that holds tovix/tovix.h."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    while not os.path.isfile(os.path.join(here, "tovix", "tovix.h")) and here != os.path.dirname(here):
-        here = os.path.dirname(here)
-    return here
-
-
-ROOT = project_root()
+# The project's folder: the nearest one above this file that holds tovix/tovix.h.
+ROOT = str(next(p for p in Path(__file__).resolve().parents if (p / "tovix" / "tovix.h").is_file()))
 EQUIVALENTS = os.path.join(ROOT, "mutation", "equivalents.txt")
 WORK = os.path.join(ROOT, "build-mutation")
 # The groups: the driver, and each port of ports/ports.txt with layer sources.

@@ -15,17 +15,10 @@ import subprocess
 import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
 
-
-def project_root():
-    """The project's folder: the nearest one above this file that holds tovix/tovix.h."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    while not os.path.isfile(os.path.join(here, "tovix", "tovix.h")) and here != os.path.dirname(here):
-        here = os.path.dirname(here)
-    return here
-
-
-ROOT = project_root()
+# The project's folder: the nearest one above this file that holds tovix/tovix.h.
+ROOT = str(next(p for p in Path(__file__).resolve().parents if (p / "tovix" / "tovix.h").is_file()))
 OUT = os.path.join(ROOT, "build-wp")
 
 MODELS = {
