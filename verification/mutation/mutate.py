@@ -37,7 +37,7 @@ from pathlib import Path
 
 # The project's folder: the nearest one above this file that holds tovix/tovix.h.
 ROOT = str(next(p for p in Path(__file__).resolve().parents if (p / "tovix" / "tovix.h").is_file()))
-EQUIVALENTS = os.path.join(ROOT, "mutation", "equivalents.txt")
+EQUIVALENTS = os.path.join(ROOT, "verification", "mutation", "equivalents.txt")
 WORK = os.path.join(ROOT, "build-mutation")
 # The groups: the driver, and each port of ports/ports.txt with layer sources.
 # A group's entries are the CTest entries labelled mutation.<group>, each built
@@ -270,8 +270,6 @@ def describe(src, funcs, m):
 
 def read_equivalents(path):
     out, func, pending = {}, None, {}
-    if not os.path.exists(path):
-        return out
     for raw in open(path, encoding="utf-8"):
         line = raw.rstrip("\n")
         if not line.strip() or line.startswith("#"):
@@ -305,6 +303,9 @@ def prepare_worker(n, build_type):
                     f"-DCMAKE_C_FLAGS={sanitize}", f"-DCMAKE_CXX_FLAGS={sanitize}",
                     f"-DCMAKE_EXE_LINKER_FLAGS={sanitize}",
                     "-DTOVIX_EMULATOR_TESTS=OFF", "-DTOVIX_WERROR=OFF"], check=True, capture_output=True)
+    # The pristine tree built whole: every entry's program exists, so CTest
+    # names it (it names no command whose program is missing).
+    subprocess.run(["cmake", "--build", bld], check=True, capture_output=True)
     return src, bld
 
 
@@ -316,12 +317,13 @@ def group_entries(bld, group):
     entries, targets = [], []
     for test in json.loads(listing.stdout)["tests"]:
         entries.append(test["name"])
-        for arg in test.get("command", []):
-            if arg.startswith(bld + os.sep) and arg not in targets:  # a program of the tree
-                targets.append(arg)
+        programs = [arg for arg in test.get("command") or [] if arg.startswith(bld + os.sep)]
+        if not programs:
+            raise SystemExit(f"{test['name']} (labelled mutation.{group}) runs no program of the build tree")
+        targets += [os.path.relpath(p, bld) for p in programs if os.path.relpath(p, bld) not in targets]
     if not entries:
         raise SystemExit(f"no CTest entry is labelled mutation.{group}")
-    return entries, [os.path.relpath(t, bld) for t in targets]
+    return entries, targets
 
 
 def run_mutant(worker, entries_of, group, path, text):
@@ -346,7 +348,7 @@ def run_mutant(worker, entries_of, group, path, text):
 def report(groups, results, seconds, check_stale):
     """Prints each group's figures, equivalents and survivors; 1 on a survivor."""
     equivalents = read_equivalents(EQUIVALENTS)
-    unknown_all = []
+    unknown_all, empty = [], []
     for group in groups:
         mine = [r for r in results if r[0][5] == group]
         killed = [r for r in mine if r[1] == "killed"]
@@ -356,6 +358,9 @@ def report(groups, results, seconds, check_stale):
         unknown = [r for r in alive if r[0][0] not in equivalents]
         unknown_all += unknown
         counted = len(killed) + len(alive)
+        if not counted:
+            empty.append(group)
+            print(f"\nFAILED: no mutant of {group} was counted: none compiled and ran its entries")
         print(f"\nmutation report for {group} ({' and '.join(GROUPS[group])})")
         print(f"  mutants:       {len(mine)} ({len(broken)} uncompilable, not counted)")
         print(f"  killed:        {len(killed)} of {counted}")
@@ -373,7 +378,7 @@ def report(groups, results, seconds, check_stale):
         for key in equivalents:
             if key not in existing:
                 print(f"  warning: listed equivalent no longer exists: [{key[0]}] {key[1]} -> {key[2]}")
-    return 1 if unknown_all else 0
+    return 1 if unknown_all or empty else 0
 
 
 def main():
