@@ -6,8 +6,8 @@
 Makes every single-point mutant of each group of files (the driver,
 tovix/tovix.c and its register map tovix/tovix_regs.h; each port's layer
 sources, as ports/ports.txt names them), builds each and runs the CTest
-entries labelled mutation.<group> against it. A mutant is killed when an entry fails, crashes or times
-out. It survives when all pass: then no test checks what that line does. A
+entries labelled mutation.<group> against it. A mutant is killed when an
+entry fails, crashes or times out. It survives when all pass: then no test checks what that line does. A
 mutant that does not compile is not counted.
 
   verification/mutation/mutate.py [--jobs N] [--list] [--only SUBSTRING] [GROUP ...]
@@ -40,8 +40,9 @@ ROOT = str(next(p for p in Path(__file__).resolve().parents if (p / "tovix" / "t
 EQUIVALENTS = os.path.join(ROOT, "verification", "mutation", "equivalents.txt")
 WORK = os.path.join(ROOT, "build-mutation")
 # The groups: the driver, and each port of ports/ports.txt with layer sources.
-# A group's entries are the CTest entries labelled mutation.<group>, each built
-# from what its command runs. The driver's leave out what cannot notice a
+# A group's entries are the CTest entries labelled mutation.<group>, and the
+# target mutation_<group> builds the programs they run (tovix_mutation_entries()
+# in tests/CMakeLists.txt declares both). The driver's leave out what cannot notice a
 # driver change or repeats an entry kept: each catalogue test alone (the whole
 # program runs them all), the filtered run, the listing, the matcher's own
 # tests, the package test, and the emulated runs (the host runner runs the same
@@ -303,27 +304,18 @@ def prepare_worker(n, build_type):
                     f"-DCMAKE_C_FLAGS={sanitize}", f"-DCMAKE_CXX_FLAGS={sanitize}",
                     f"-DCMAKE_EXE_LINKER_FLAGS={sanitize}",
                     "-DTOVIX_EMULATOR_TESTS=OFF", "-DTOVIX_WERROR=OFF"], check=True, capture_output=True)
-    # The pristine tree built whole: every entry's program exists, so CTest
-    # names it (it names no command whose program is missing).
-    subprocess.run(["cmake", "--build", bld], check=True, capture_output=True)
     return src, bld
 
 
 def group_entries(bld, group):
-    """(entries, build targets) of a group: its labelled CTest entries, and the
-    programs of this build tree that their commands run."""
+    """(entries, build targets) of a group: its CTest entries labelled
+    mutation.<group>, and mutation_<group>, the target of the programs they run."""
     listing = subprocess.run(["ctest", "--test-dir", bld, "-N", "-L", f"^mutation\\.{group}$",
                               "--show-only=json-v1"], capture_output=True, text=True, check=True)
-    entries, targets = [], []
-    for test in json.loads(listing.stdout)["tests"]:
-        entries.append(test["name"])
-        programs = [arg for arg in test.get("command") or [] if arg.startswith(bld + os.sep)]
-        if not programs:
-            raise SystemExit(f"{test['name']} (labelled mutation.{group}) runs no program of the build tree")
-        targets += [os.path.relpath(p, bld) for p in programs if os.path.relpath(p, bld) not in targets]
+    entries = [test["name"] for test in json.loads(listing.stdout)["tests"]]
     if not entries:
         raise SystemExit(f"no CTest entry is labelled mutation.{group}")
-    return entries, targets
+    return entries, [f"mutation_{group}"]
 
 
 def run_mutant(worker, entries_of, group, path, text):
@@ -340,6 +332,8 @@ def run_mutant(worker, entries_of, group, path, text):
     tests = subprocess.run(["ctest", "--test-dir", bld, "--stop-on-failure", "--timeout",
                             str(TIMEOUT_S), "-R", "^(" + "|".join(re.escape(e) for e in entries) + ")$"],
                            capture_output=True, text=True)
+    if "Not Run" in tests.stdout:  # a program the group's target does not build
+        raise SystemExit(f"an entry of {group} did not run:\n{tests.stdout}")
     if tests.returncode == 0 and f"out of {len(entries)}" in tests.stdout:
         return "survived"
     return "killed"
