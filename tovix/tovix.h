@@ -25,6 +25,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "tovix_api.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -178,7 +180,7 @@ int tovix_plfm_deinit(tovix_plfm_t *p_plfm);
  * @return @p p_dev on success; null for a null argument (record untouched, platform
  *         not called) or when the platform fails to open
  */
-tovix_dev_t *tovix_init(tovix_dev_t *p_dev, const tovix_plfm_init_info_t *p_info);
+TOVIX_API tovix_dev_t *tovix_init(tovix_dev_t *p_dev, const tovix_plfm_init_info_t *p_info);
 
 /**
  * @brief Registers the key callback, replacing any earlier one. No bus traffic.
@@ -187,14 +189,14 @@ tovix_dev_t *tovix_init(tovix_dev_t *p_dev, const tovix_plfm_init_info_t *p_info
  * @param p_key_arg  first argument of each callback, any value
  * @return 0, or -2 for a null argument (the earlier callback stays)
  */
-int tovix_key_cb_set(tovix_dev_t *p_dev, tovix_key_cb_t pfn_key_cb, void *p_key_arg);
+TOVIX_API int tovix_key_cb_set(tovix_dev_t *p_dev, tovix_key_cb_t pfn_key_cb, void *p_key_arg);
 
 /**
  * @brief Releases the platform; the record itself is left as it is.
  * @param p_dev device record, not null
  * @return -2 for a null record (platform not called), else tovix_plfm_deinit()'s result
  */
-int tovix_deinit(tovix_dev_t *p_dev);
+TOVIX_API int tovix_deinit(tovix_dev_t *p_dev);
 
 /**
  * @brief The chip's code of a character: its index in "0123456789AbCdEFGHiJLopqrtUychT ".
@@ -204,7 +206,7 @@ int tovix_deinit(tovix_dev_t *p_dev);
  * @param ch any character
  * @return the code, 0 to 31, or #TOVIX_CHAR_NONE when the chip cannot show @p ch
  */
-int tovix_char_code(char ch);
+TOVIX_API int tovix_char_code(char ch);
 
 /**
  * @brief Shows one character: register 0x07 <- {0x20 | pos, flags | code}.
@@ -218,8 +220,8 @@ int tovix_char_code(char ch);
  * @param is_flash   non-zero makes the position flash (0x40)
  * @return 0, -2 (bad argument or character not in the table), or the write's result
  */
-int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t is_dp_disp,
-                             uint8_t is_flash);
+TOVIX_API int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t is_dp_disp,
+                                       uint8_t is_flash);
 
 /**
  * @brief Shows a string from @p pos on, one tovix_digitron_disp_char() per position.
@@ -235,7 +237,7 @@ int tovix_digitron_disp_char(tovix_dev_t *p_dev, uint8_t pos, char ch, uint8_t i
  *         character not in the table, or the first failing write's result. Positions
  *         written before an error stay written.
  */
-int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str);
+TOVIX_API int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str);
 
 /**
  * @brief Shows one decimal digit: register 0x07 <- {0x20 | pos, flags | num}.
@@ -246,8 +248,8 @@ int tovix_digitron_disp_str(tovix_dev_t *p_dev, uint8_t pos, const char *str);
  * @param is_flash   non-zero makes the position flash (0x40)
  * @return 0, -2 for a bad argument, or the write's result
  */
-int tovix_digitron_disp_num(tovix_dev_t *p_dev, uint8_t pos, uint8_t num, uint8_t is_dp_disp,
-                            uint8_t is_flash);
+TOVIX_API int tovix_digitron_disp_num(tovix_dev_t *p_dev, uint8_t pos, uint8_t num,
+                                      uint8_t is_dp_disp, uint8_t is_flash);
 
 /**
  * @brief Writes raw segment bytes into the display buffer, registers 0x10 + pos onwards.
@@ -262,7 +264,8 @@ int tovix_digitron_disp_num(tovix_dev_t *p_dev, uint8_t pos, uint8_t num, uint8_
  * @param len   byte count, any value
  * @return 0, -2 for a bad argument, or the write's result
  */
-int tovix_digitron_dispbuf_set(tovix_dev_t *p_dev, uint8_t pos, const uint8_t *p_buf, uint8_t len);
+TOVIX_API int tovix_digitron_dispbuf_set(tovix_dev_t *p_dev, uint8_t pos, const uint8_t *p_buf,
+                                         uint8_t len);
 
 /**
  * @brief Sets the flash on and off times: register 0x0B <- (on code << 4) | off code.
@@ -275,7 +278,8 @@ int tovix_digitron_dispbuf_set(tovix_dev_t *p_dev, uint8_t pos, const uint8_t *p
  * @param off_time off time in ms, any value
  * @return 0, -2 for a null record, or the write's result
  */
-int tovix_digitron_flash_time_cfg(tovix_dev_t *p_dev, uint16_t on_time, uint16_t off_time);
+TOVIX_API int tovix_digitron_flash_time_cfg(tovix_dev_t *p_dev, uint16_t on_time,
+                                            uint16_t off_time);
 
 /**
  * @brief Selects the flashing positions: registers 0x0E, 0x0F <- mask bits 11..8, 7..0.
@@ -283,7 +287,7 @@ int tovix_digitron_flash_time_cfg(tovix_dev_t *p_dev, uint16_t on_time, uint16_t
  * @param ctrl_val bit i stands for position i; bits 12 to 15 are dropped
  * @return 0, -2 for a null record, or the write's result
  */
-int tovix_digitron_flash_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val);
+TOVIX_API int tovix_digitron_flash_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val);
 
 /**
  * @brief Sets the display-control mask: registers 0x0C, 0x0D <- mask bits 11..8, 7..0.
@@ -291,7 +295,7 @@ int tovix_digitron_flash_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val);
  * @param ctrl_val bit i stands for position i; bits 12 to 15 are dropped
  * @return 0, -2 for a null record, or the write's result
  */
-int tovix_digitron_disp_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val);
+TOVIX_API int tovix_digitron_disp_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val);
 
 /**
  * @brief Switches one segment: register 0x07 <- {0x10 | on, (pos << 4) | seg}.
@@ -301,7 +305,7 @@ int tovix_digitron_disp_ctrl(tovix_dev_t *p_dev, uint16_t ctrl_val);
  * @param is_on non-zero switches the segment on (0x11), zero off (0x10)
  * @return 0, -2 for a bad argument, or the write's result
  */
-int tovix_digitron_seg_ctrl(tovix_dev_t *p_dev, uint8_t pos, uint8_t seg, uint8_t is_on);
+TOVIX_API int tovix_digitron_seg_ctrl(tovix_dev_t *p_dev, uint8_t pos, uint8_t seg, uint8_t is_on);
 
 /**
  * @brief Shifts the display: register 0x07 <- base + num.
@@ -315,21 +319,21 @@ int tovix_digitron_seg_ctrl(tovix_dev_t *p_dev, uint8_t pos, uint8_t seg, uint8_
  * @param num       count, 0 to 11
  * @return 0, -2 for a bad argument, or the write's result
  */
-int tovix_digitron_shift(tovix_dev_t *p_dev, uint8_t dir, uint8_t is_cyclic, uint8_t num);
+TOVIX_API int tovix_digitron_shift(tovix_dev_t *p_dev, uint8_t dir, uint8_t is_cyclic, uint8_t num);
 
 /**
  * @brief Resets the display: register 0x07 <- 0x30.
  * @param p_dev device record, not null
  * @return 0, -2 for a null record, or the write's result
  */
-int tovix_digitron_disp_reset(tovix_dev_t *p_dev);
+TOVIX_API int tovix_digitron_disp_reset(tovix_dev_t *p_dev);
 
 /**
  * @brief Runs the display test: register 0x07 <- 0x40.
  * @param p_dev device record, not null
  * @return 0, -2 for a null record, or the write's result
  */
-int tovix_digitron_disp_test(tovix_dev_t *p_dev);
+TOVIX_API int tovix_digitron_disp_test(tovix_dev_t *p_dev);
 
 /**
  * @brief Sends command 0x90 with a count: register 0x07 <- 0x90 + n.
@@ -337,7 +341,7 @@ int tovix_digitron_disp_test(tovix_dev_t *p_dev);
  * @param n     count, 0 to #TOVIX_CMD90_MAX; larger values are sent as #TOVIX_CMD90_MAX
  * @return 0, -2 for a null record, or the write's result
  */
-int tovix_digitron_cmd90_send(tovix_dev_t *p_dev, uint8_t n);
+TOVIX_API int tovix_digitron_cmd90_send(tovix_dev_t *p_dev, uint8_t n);
 
 #ifdef __cplusplus
 }

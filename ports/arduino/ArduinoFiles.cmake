@@ -10,6 +10,7 @@ set(TOVIX_ARDUINO_FILES
   src/tovix.h                                   tovix/tovix.h
   src/tovix.c                                   tovix/tovix.c
   src/tovix_regs.h                              tovix/tovix_regs.h
+  src/tovix_api.h                               tovix/tovix_api.h
   src/tovix_plfm_types.h                        ports/arduino/tovix_plfm_types.h
   src/tovix_arduino.h                           ports/arduino/tovix_arduino.h
   src/tovix_arduino.cpp                         ports/arduino/tovix_arduino.cpp

@@ -29,6 +29,8 @@
 
 #include <stdint.h>
 
+#include "tovix_api.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -72,8 +74,8 @@ typedef struct {
  *         nothing stays open, @c p_bus->fd is -1, and errno holds the positive
  *         error number, since tovix_init() reports only null.
  */
-int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
-                     void (*handler)(void *p_arg, const uint8_t key_buf[]), void *p_arg);
+TOVIX_API int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
+                               void (*handler)(void *p_arg, const uint8_t key_buf[]), void *p_arg);
 
 /**
  * @brief Writes @p len bytes to registers @p reg onwards, as one I2C transaction.
@@ -86,7 +88,8 @@ int tovix_linux_open(tovix_linux_t *p_bus, const tovix_linux_cfg_t *cfg,
  *         transfer (an I2C-block write, or for no data an SMBus byte write); else the
  *         ioctl's -errno (-ENXIO or -ENODEV: no chip answered)
  */
-int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, uint8_t len);
+TOVIX_API int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf,
+                                uint8_t len);
 
 /**
  * @brief Reads the key report and hands it to the handler given at open.
@@ -101,21 +104,21 @@ int tovix_linux_write(tovix_linux_t *p_bus, uint8_t reg, const uint8_t *p_buf, u
  *         a short read; else the ioctl's -errno. It never returns 0 (nothing
  *         to read): the chip is read whenever it is asked.
  */
-int tovix_linux_poll(tovix_linux_t *p_bus);
+TOVIX_API int tovix_linux_poll(tovix_linux_t *p_bus);
 
 /**
  * @brief Closes the bus; the handle reads as closed afterwards.
  * @param p_bus the open handle
  * @return 0, -EINVAL for a handle that is not open, or close()'s -errno
  */
-int tovix_linux_close(tovix_linux_t *p_bus);
+TOVIX_API int tovix_linux_close(tovix_linux_t *p_bus);
 
 /**
  * @brief The errno of a failure this layer returned (ENOENT for #TOVIX_LINUX_ENOENT).
  * @param ret a negative result of this layer
  * @return the positive error number, for strerror()
  */
-int tovix_linux_errno(int ret);
+TOVIX_API int tovix_linux_errno(int ret);
 
 #ifdef __cplusplus
 }

@@ -14,10 +14,11 @@
 #include <string.h>
 #include <time.h>
 
+#include "bus.h"
 #include "bus_log.h"
+#include "request.h"
+#include "text.h"
 #include "tovix.h"
-#include "tovixctl_bus.h"
-#include "tovixctl_text.h"
 
 #define EXIT_BUS     1
 #define EXIT_USAGE   2
@@ -78,23 +79,6 @@ static const char usage_text[] =
     "Exit status: 0 done; 1 the bus failed (or standard output could not be written);\n"
     "2 a bad command line; 3 keys -c N -t SEC: the time ran out before N events.\n";
 
-/* The commands up to OP_SEG take a position first. */
-enum op {
-    OP_STR,
-    OP_CHAR,
-    OP_DIGIT,
-    OP_RAW,
-    OP_SEG,
-    OP_SHIFT,
-    OP_FLASH_TIME,
-    OP_FLASH,
-    OP_DISPLAY,
-    OP_RESET,
-    OP_TEST,
-    OP_CMD90,
-    OP_KEYS
-};
-
 static const struct {
     const char *name;
     enum op op;
@@ -115,23 +99,6 @@ static const struct {
     {"cmd90", OP_CMD90, 1, 1},
     {"keys", OP_KEYS, 0, 0},
 };
-
-/* One driver call, with its arguments checked. */
-typedef struct {
-    enum op op;
-    const char *name;
-    uint8_t pos;
-    uint8_t a; /* digit, segment, direction, count */
-    uint8_t dp;
-    uint8_t flash;
-    uint8_t on; /* segment on, cyclic shift */
-    char ch;
-    const char *text;
-    uint16_t x; /* on time, masks */
-    uint16_t y; /* off time */
-    uint8_t buf[TOVIX_DIGIT_NUM];
-    uint8_t len;
-} request_t;
 
 /* The options, and which of them were given (the letters of seen). */
 typedef struct {
@@ -166,55 +133,21 @@ static int usage_error(const char *fmt, ...)
     return EXIT_USAGE;
 }
 
-/* Within a run of consecutive digits in code order. */
-static int digit_after(char ch, char prev)
-{
-    return ch > '0' && ch <= '9' && prev == ch - 1;
-}
-
-/* The characters the display shows, in the order of their codes, as the
- * driver's lookup has them: a run of digits as "0-9", the blank as "space". */
-static const char *char_set(void)
-{
-    static char text[4U * TOVIX_CHAR_NONE + 8U];
-    char by_code[TOVIX_CHAR_NONE + 1];
-    size_t n = 0U;
-    int code;
-    int c;
-
-    memset(by_code, 0, sizeof by_code);
-    for (c = 0xFF; c > 0; c--) { /* the lowest byte of a code wins */
-        code = tovix_char_code((char)c);
-        if (code != TOVIX_CHAR_NONE) {
-            by_code[code] = (char)c;
-        }
-    }
-    for (code = 0; code < TOVIX_CHAR_NONE; code++) {
-        char ch = by_code[code];
-        char prev = code > 0 ? by_code[code - 1] : '\0';
-
-        if (digit_after(ch, prev) && digit_after(by_code[code + 1], ch)) {
-            continue;
-        }
-        if (ch == ' ') {
-            n += (size_t)snprintf(text + n, sizeof text - n, ", space");
-        } else {
-            n += (size_t)snprintf(text + n, sizeof text - n, "%s%c",
-                                  digit_after(ch, prev) ? "-"
-                                  : n > 0U              ? " "
-                                                        : "",
-                                  ch);
-        }
-    }
-    return text;
-}
-
 static void usage(void)
 {
-    printf(usage_text, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, TOVIX_DIGIT_NUM - 1U, char_set(),
+    printf(usage_text, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, TOVIX_DIGIT_NUM - 1U, request_char_set(),
            TOVIX_DIGIT_MAX, TOVIX_SEG_NUM - 1U, TOVIX_DIGIT_NUM - 1U, TOVIX_FLASH_MIN_MS,
            TOVIX_FLASH_MAX_MS, TOVIX_FLASH_STEP_MS, TOVIX_POS_MASK, TOVIX_POS_MASK,
            TOVIX_CMD90_MAX);
+}
+
+static void out_of_range(const char *what, const char *text, int negative, unsigned long lo,
+                         unsigned long hi, int hex)
+{
+    char msg[256];
+
+    request_range_msg(msg, sizeof msg, what, shown(0, text), negative, lo, hi, hex);
+    fprintf(stderr, "tovixctl: %s\n", msg);
 }
 
 /* Strict number: decimal digits, or 0x and hex digits; nothing else. Prints
@@ -228,7 +161,7 @@ static int parse_num(const char *what, const char *text, unsigned long lo, unsig
     int over = 0;
 
     if (p[0] == '-' && p[1] >= '0' && p[1] <= '9') {
-        fprintf(stderr, "tovixctl: %s %s: must not be negative\n", what, shown(0, text));
+        out_of_range(what, text, 1, lo, hi, hex);
         return 0;
     }
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
@@ -259,14 +192,7 @@ static int parse_num(const char *what, const char *text, unsigned long lo, unsig
         }
     }
     if (over || v < lo || v > hi) {
-        if (!hex) {
-            fprintf(stderr, "tovixctl: %s %s: must be %lu to %lu\n", what, shown(0, text), lo, hi);
-        } else if (lo == 0UL) {
-            fprintf(stderr, "tovixctl: %s %s: must be 0 to 0x%lx\n", what, shown(0, text), hi);
-        } else {
-            fprintf(stderr, "tovixctl: %s %s: must be 0x%02lx to 0x%02lx\n", what, shown(0, text),
-                    lo, hi);
-        }
+        out_of_range(what, text, 0, lo, hi, hex);
         return 0;
     }
     *out = v;
@@ -390,147 +316,6 @@ static int parse_request(request_t *rq, char **args, int n)
         return 1;
     }
     return 0;
-}
-
-static int run_request(tovix_dev_t *dev, const request_t *rq)
-{
-    switch (rq->op) {
-    case OP_STR:
-        return tovix_digitron_disp_str(dev, rq->pos, rq->text);
-    case OP_CHAR:
-        return tovix_digitron_disp_char(dev, rq->pos, rq->ch, rq->dp, rq->flash);
-    case OP_DIGIT:
-        return tovix_digitron_disp_num(dev, rq->pos, rq->a, rq->dp, rq->flash);
-    case OP_RAW:
-        return tovix_digitron_dispbuf_set(dev, rq->pos, rq->buf, rq->len);
-    case OP_SEG:
-        return tovix_digitron_seg_ctrl(dev, rq->pos, rq->a, rq->on);
-    case OP_SHIFT:
-        return tovix_digitron_shift(dev, rq->dp, rq->on, rq->a);
-    case OP_FLASH_TIME:
-        return tovix_digitron_flash_time_cfg(dev, rq->x, rq->y);
-    case OP_FLASH:
-        return tovix_digitron_flash_ctrl(dev, rq->x);
-    case OP_DISPLAY:
-        return tovix_digitron_disp_ctrl(dev, rq->x);
-    case OP_RESET:
-        return tovix_digitron_disp_reset(dev);
-    case OP_TEST:
-        return tovix_digitron_disp_test(dev);
-    case OP_CMD90:
-        return tovix_digitron_cmd90_send(dev, rq->a);
-    case OP_KEYS:
-        break;
-    }
-    return TOVIX_ERR_PARAM;
-}
-
-/* The request on the recording layer: the driver's verdict on its
- * arguments, and the writes it makes. */
-static int dry_run(const request_t *rq, bus_log_t *log)
-{
-    tovix_plfm_init_info_t info;
-    tovix_dev_t dev;
-    int ret;
-
-    memset(&info, 0, sizeof info);
-    info.dry.log = log;
-    info.dry.addr = TOVIX_ADDR_MIN;
-    bus_log_reset(log, 0U, 0);
-    if (tovix_init(&dev, &info) == NULL) {
-        return TOVIX_ERR_PARAM;
-    }
-    ret = run_request(&dev, rq);
-    (void)tovix_deinit(&dev);
-    return ret;
-}
-
-/* The text's first n bytes shown from the request's position, dry. */
-static int dry_prefix(const request_t *rq, char *scratch, size_t n, bus_log_t *log)
-{
-    request_t part = *rq;
-
-    memcpy(scratch, rq->text, n);
-    scratch[n] = '\0';
-    part.text = scratch;
-    return dry_run(&part, log);
-}
-
-/* What the driver makes of a text, found by dry runs alone (it has the
- * rules: characters, points, the last position). The shortest prefix that
- * the driver treats as the whole text is what it takes of it: a refused
- * character is the prefix's last byte, and bytes past the prefix would not be
- * shown. Both properties hold for every longer prefix, so a bisection finds
- * it. Returns the prefix length; *ret is the whole text's result. */
-static size_t text_taken(const request_t *rq, bus_log_t *whole, int *ret)
-{
-    size_t len = strlen(rq->text);
-    size_t lo = 0U;
-    size_t hi = len;
-    char *scratch = malloc(len + 1U);
-    bus_log_t part;
-
-    *ret = dry_run(rq, whole);
-    if (scratch == NULL) {
-        return len;
-    }
-    while (lo < hi) {
-        size_t mid = lo + (hi - lo) / 2U;
-        int r = dry_prefix(rq, scratch, mid, &part);
-
-        if (r == *ret && bus_log_same(&part, whole)) {
-            hi = mid;
-        } else {
-            lo = mid + 1U;
-        }
-    }
-    free(scratch);
-    return lo;
-}
-
-/* The character that holds byte i of s: back to its first byte. */
-static const char *char_at(const char *s, size_t i)
-{
-    const char *p = s;
-
-    while (*p != '\0' && p + text_char_len(p) <= s + i) {
-        p += text_char_len(p);
-    }
-    return p;
-}
-
-static void refused(const char *ch)
-{
-    char name[16];
-
-    fprintf(stderr, "tovixctl: character %s: not on the display (%s)\n",
-            text_char_name(ch, name, sizeof name), char_set());
-}
-
-/* Checks a request on the recording layer, naming what the driver refuses. */
-static int check_request(const request_t *rq, bus_log_t *log)
-{
-    size_t taken;
-    int ret;
-
-    if (rq->op != OP_STR) {
-        ret = dry_run(rq, log);
-        if (ret == TOVIX_ERR_PARAM && rq->op == OP_CHAR) {
-            refused(rq->text);
-        }
-        return ret;
-    }
-    taken = text_taken(rq, log, &ret);
-    if (ret == TOVIX_ERR_PARAM) {
-        refused(char_at(rq->text, taken > 0U ? taken - 1U : 0U));
-        return ret;
-    }
-    if (ret == 0 && taken < strlen(rq->text)) {
-        fprintf(stderr, "tovixctl: text \"%s\": does not fit in positions %u to %u\n",
-                shown(0, rq->text), rq->pos, TOVIX_DIGIT_NUM - 1U);
-        return TOVIX_ERR_PARAM;
-    }
-    return ret;
 }
 
 static void print_log(const bus_log_t *log)
@@ -842,6 +627,7 @@ static int run(options_t *opt, int argc, char **argv)
     request_t rq;
     bus_log_t log;
     tovix_dev_t dev;
+    char msg[512];
     size_t i;
     int cmd = 0;
     int nargs = 0;
@@ -886,7 +672,8 @@ static int run(options_t *opt, int argc, char **argv)
     if (!parse_request(&rq, &argv[cmd + 1], nargs)) {
         return EXIT_USAGE;
     }
-    if (rq.op != OP_KEYS && check_request(&rq, &log) != 0) {
+    if (rq.op != OP_KEYS && request_check(&rq, &log, msg, sizeof msg) != 0) {
+        fprintf(stderr, "tovixctl: %s\n", msg);
         return EXIT_USAGE;
     }
     if (opt->dry) {
@@ -906,7 +693,7 @@ static int run(options_t *opt, int argc, char **argv)
         (void)tovix_deinit(&dev);
         return ret;
     }
-    ret = run_request(&dev, &rq);
+    ret = request_run(&dev, &rq);
     if (ret != 0) {
         (void)tovix_deinit(&dev);
         return bus_error(opt, tovix_linux_errno(ret));

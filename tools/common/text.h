@@ -2,8 +2,8 @@
  * SPDX-License-Identifier: MIT */
 /* Command-line text as text: UTF-8 characters counted and named, and echoed in
  * a form that cannot disturb a terminal. */
-#ifndef TOVIXCTL_TEXT_H
-#define TOVIXCTL_TEXT_H
+#ifndef TOVIX_TOOLS_TEXT_H
+#define TOVIX_TOOLS_TEXT_H
 
 #include <stddef.h>
 
@@ -24,4 +24,4 @@ const char *text_char_name(const char *p, char *buf, size_t size);
  * ASCII as it is, every other character named as text_char_name() does. */
 const char *text_shown(const char *s, char *buf, size_t size);
 
-#endif /* TOVIXCTL_TEXT_H */
+#endif /* TOVIX_TOOLS_TEXT_H */

@@ -1,8 +1,8 @@
 /* SPDX-FileCopyrightText: 2026 The tovix authors
  * SPDX-License-Identifier: MIT */
 /* The bus argument as i2c-tools users know it, and what to do about a bus error. */
-#ifndef TOVIXCTL_BUS_H
-#define TOVIXCTL_BUS_H
+#ifndef TOVIX_TOOLS_BUS_H
+#define TOVIX_TOOLS_BUS_H
 
 #include <stddef.h>
 
@@ -20,4 +20,4 @@ int bus_path(const char *arg, char *path, size_t size);
 /** The next step a user would take about errno err on bus path (a sentence), or NULL. */
 const char *bus_hint(int err, const char *path, char *buf, size_t size);
 
-#endif /* TOVIXCTL_BUS_H */
+#endif /* TOVIX_TOOLS_BUS_H */

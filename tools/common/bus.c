@@ -2,7 +2,7 @@
  * SPDX-License-Identifier: MIT */
 #define _POSIX_C_SOURCE 200809L
 
-#include "tovixctl_bus.h"
+#include "bus.h"
 
 #include <dirent.h>
 #include <errno.h>

@@ -1,6 +1,6 @@
 /* SPDX-FileCopyrightText: 2026 The tovix authors
  * SPDX-License-Identifier: MIT */
-#include "tovixctl_text.h"
+#include "text.h"
 
 #include <stdint.h>
 #include <stdio.h>

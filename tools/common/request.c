@@ -1,0 +1,209 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
+#include "request.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "text.h"
+
+void request_range_msg(char *msg, size_t size, const char *what, const char *shown, int negative,
+                       unsigned long lo, unsigned long hi, int hex)
+{
+    if (negative) {
+        (void)snprintf(msg, size, "%s %s: must not be negative", what, shown);
+    } else if (!hex) {
+        (void)snprintf(msg, size, "%s %s: must be %lu to %lu", what, shown, lo, hi);
+    } else if (lo == 0UL) {
+        (void)snprintf(msg, size, "%s %s: must be 0 to 0x%lx", what, shown, hi);
+    } else {
+        (void)snprintf(msg, size, "%s %s: must be 0x%02lx to 0x%02lx", what, shown, lo, hi);
+    }
+}
+
+/* Within a run of consecutive digits in code order. */
+static int digit_after(char ch, char prev)
+{
+    return ch > '0' && ch <= '9' && prev == ch - 1;
+}
+
+/* The characters the display shows, in the order of their codes, as the
+ * driver's lookup has them: a run of digits as "0-9", the blank as "space". */
+const char *request_char_set(void)
+{
+    static char text[4U * TOVIX_CHAR_NONE + 8U];
+    char by_code[TOVIX_CHAR_NONE + 1];
+    size_t n = 0U;
+    int code;
+    int c;
+
+    memset(by_code, 0, sizeof by_code);
+    for (c = 0xFF; c > 0; c--) { /* the lowest byte of a code wins */
+        code = tovix_char_code((char)c);
+        if (code != TOVIX_CHAR_NONE) {
+            by_code[code] = (char)c;
+        }
+    }
+    for (code = 0; code < TOVIX_CHAR_NONE; code++) {
+        char ch = by_code[code];
+        char prev = code > 0 ? by_code[code - 1] : '\0';
+
+        if (digit_after(ch, prev) && digit_after(by_code[code + 1], ch)) {
+            continue;
+        }
+        if (ch == ' ') {
+            n += (size_t)snprintf(text + n, sizeof text - n, ", space");
+        } else {
+            n += (size_t)snprintf(text + n, sizeof text - n, "%s%c",
+                                  digit_after(ch, prev) ? "-"
+                                  : n > 0U              ? " "
+                                                        : "",
+                                  ch);
+        }
+    }
+    return text;
+}
+
+
+int request_run(tovix_dev_t *dev, const request_t *rq)
+{
+    switch (rq->op) {
+    case OP_STR:
+        return tovix_digitron_disp_str(dev, rq->pos, rq->text);
+    case OP_CHAR:
+        return tovix_digitron_disp_char(dev, rq->pos, rq->ch, rq->dp, rq->flash);
+    case OP_DIGIT:
+        return tovix_digitron_disp_num(dev, rq->pos, rq->a, rq->dp, rq->flash);
+    case OP_RAW:
+        return tovix_digitron_dispbuf_set(dev, rq->pos, rq->buf, rq->len);
+    case OP_SEG:
+        return tovix_digitron_seg_ctrl(dev, rq->pos, rq->a, rq->on);
+    case OP_SHIFT:
+        return tovix_digitron_shift(dev, rq->dp, rq->on, rq->a);
+    case OP_FLASH_TIME:
+        return tovix_digitron_flash_time_cfg(dev, rq->x, rq->y);
+    case OP_FLASH:
+        return tovix_digitron_flash_ctrl(dev, rq->x);
+    case OP_DISPLAY:
+        return tovix_digitron_disp_ctrl(dev, rq->x);
+    case OP_RESET:
+        return tovix_digitron_disp_reset(dev);
+    case OP_TEST:
+        return tovix_digitron_disp_test(dev);
+    case OP_CMD90:
+        return tovix_digitron_cmd90_send(dev, rq->a);
+    case OP_KEYS:
+        break;
+    }
+    return TOVIX_ERR_PARAM;
+}
+
+/* The request on the recording layer: the driver's verdict on its
+ * arguments, and the writes it makes. */
+static int dry_run(const request_t *rq, bus_log_t *log)
+{
+    tovix_plfm_init_info_t info;
+    tovix_dev_t dev;
+    int ret;
+
+    memset(&info, 0, sizeof info);
+    info.dry.log = log;
+    info.dry.addr = TOVIX_ADDR_MIN;
+    bus_log_reset(log, 0U, 0);
+    if (tovix_init(&dev, &info) == NULL) {
+        return TOVIX_ERR_PARAM;
+    }
+    ret = request_run(&dev, rq);
+    (void)tovix_deinit(&dev);
+    return ret;
+}
+
+/* The text's first n bytes shown from the request's position, dry. */
+static int dry_prefix(const request_t *rq, char *scratch, size_t n, bus_log_t *log)
+{
+    request_t part = *rq;
+
+    memcpy(scratch, rq->text, n);
+    scratch[n] = '\0';
+    part.text = scratch;
+    return dry_run(&part, log);
+}
+
+/* What the driver makes of a text, found by dry runs alone (it has the
+ * rules: characters, points, the last position). The shortest prefix that
+ * the driver treats as the whole text is what it takes of it: a refused
+ * character is the prefix's last byte, and bytes past the prefix would not be
+ * shown. Both properties hold for every longer prefix, so a bisection finds
+ * it. Returns the prefix length; *ret is the whole text's result. */
+static size_t text_taken(const request_t *rq, bus_log_t *whole, int *ret)
+{
+    size_t len = strlen(rq->text);
+    size_t lo = 0U;
+    size_t hi = len;
+    char *scratch = malloc(len + 1U);
+    bus_log_t part;
+
+    *ret = dry_run(rq, whole);
+    if (scratch == NULL) {
+        return len;
+    }
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2U;
+        int r = dry_prefix(rq, scratch, mid, &part);
+
+        if (r == *ret && bus_log_same(&part, whole)) {
+            hi = mid;
+        } else {
+            lo = mid + 1U;
+        }
+    }
+    free(scratch);
+    return lo;
+}
+
+/* The character that holds byte i of s: back to its first byte. */
+static const char *char_at(const char *s, size_t i)
+{
+    const char *p = s;
+
+    while (*p != '\0' && p + text_char_len(p) <= s + i) {
+        p += text_char_len(p);
+    }
+    return p;
+}
+
+static void refused(const char *ch, char *msg, size_t size)
+{
+    char name[16];
+
+    (void)snprintf(msg, size, "character %s: not on the display (%s)",
+                   text_char_name(ch, name, sizeof name), request_char_set());
+}
+
+int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size)
+{
+    char shown[128];
+    size_t taken;
+    int ret;
+
+    (void)snprintf(msg, size, "%s: refused by the driver", rq->name != NULL ? rq->name : "request");
+    if (rq->op != OP_STR) {
+        ret = dry_run(rq, log);
+        if (ret == TOVIX_ERR_PARAM && rq->op == OP_CHAR) {
+            refused(rq->text, msg, size);
+        }
+        return ret;
+    }
+    taken = text_taken(rq, log, &ret);
+    if (ret == TOVIX_ERR_PARAM) {
+        refused(char_at(rq->text, taken > 0U ? taken - 1U : 0U), msg, size);
+        return ret;
+    }
+    if (ret == 0 && taken < strlen(rq->text)) {
+        (void)snprintf(msg, size, "text \"%s\": does not fit in positions %u to %u",
+                       text_shown(rq->text, shown, sizeof shown), rq->pos, TOVIX_DIGIT_NUM - 1U);
+        return TOVIX_ERR_PARAM;
+    }
+    return ret;
+}
