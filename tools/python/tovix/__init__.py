@@ -1,0 +1,122 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+"""The tovix keypad and 12-digit LED display controller, from Python.
+
+One C driver underneath (the same as the C library and tovixctl), on a Linux
+i2c-dev bus, or on a dry run that returns the register writes it would make::
+
+    import tovix
+
+    with tovix.Chip(bus=1, address=0x24, key_register=0x30) as chip:
+        chip.text("12.34")
+        for event in chip.keys(timeout=10, count=3):
+            print(event.key, event.repeat, sorted(event.function_keys))
+
+A bad argument raises ValueError or TypeError before anything reaches the bus;
+a bus failure raises BusError, an OSError with ``errno``, the bus, the address
+and tovixctl's hint.
+"""
+from __future__ import annotations
+
+import asyncio
+import time
+from types import TracebackType
+from typing import AsyncIterator, Iterator, Optional, Type
+
+from . import _tovix
+from ._types import BusError, KeyEvent, Write
+
+__all__ = ["Chip", "BusError", "KeyEvent", "Write", "POSITIONS", "char_set"]
+
+POSITIONS: int = _tovix.POSITIONS
+"""Display positions, 0 to POSITIONS - 1."""
+
+char_set = _tovix.char_set
+
+
+class Chip(_tovix.Chip):
+    """One chip: ``Chip(bus, address, key_register=..., force=False)``, or ``Chip(dry_run=True)``.
+
+    ``bus`` is taken as ``tovixctl -b`` takes it: a number (1 for /dev/i2c-1),
+    a path, an i2c-dev entry (``"i2c-1"``) or an adapter's name. ``address``
+    is the chip's 7-bit address, ``key_register`` the register its four-byte
+    key report is read from (the chip's datasheet), and ``force`` takes the
+    address even if a kernel driver holds it.
+
+    Every display method returns the register writes it made (on a dry run,
+    the writes it would make) as a list of :class:`Write`. Use it as a context
+    manager, or call :meth:`close`. One chip may be used from several threads.
+    """
+
+    def __enter__(self) -> Chip:
+        return self
+
+    def __exit__(self, exc_type: Optional[Type[BaseException]], exc: Optional[BaseException],
+                 tb: Optional[TracebackType]) -> None:
+        self.close()
+
+    def __repr__(self) -> str:
+        where = "dry run" if self.dry_run else f"bus={self.bus!r}"
+        state = ", closed" if self.closed else ""
+        return f"<tovix.Chip {where}, address=0x{self.address:02x}{state}>"
+
+    def read_key(self) -> Optional[KeyEvent]:
+        """Reads the key report once: the event it holds, or None."""
+        for key, repeat, bits, active in self.poll():
+            return KeyEvent(key, repeat, bits, frozenset(active))
+        return None
+
+    def keys(self, timeout: Optional[float] = None, count: Optional[int] = None,
+             interval: float = 0.02) -> Iterator[KeyEvent]:
+        """Key events as they come: the report is read every ``interval`` seconds.
+
+        Stops after ``count`` events or ``timeout`` seconds, whichever comes
+        first (None: no limit); the last wait is cut to the time left.
+        """
+        _check_limits(timeout, count, interval)
+        end = None if timeout is None else time.monotonic() + timeout
+        seen = 0
+        while count is None or seen < count:
+            event = self.read_key()
+            if event is not None:
+                seen += 1
+                yield event
+                continue
+            wait = interval
+            if end is not None:
+                left = end - time.monotonic()
+                if left <= 0:
+                    return
+                wait = min(wait, left)
+            time.sleep(wait)
+
+    async def keys_async(self, timeout: Optional[float] = None, count: Optional[int] = None,
+                         interval: float = 0.02) -> AsyncIterator[KeyEvent]:
+        """:meth:`keys` for asyncio: each read runs in a worker thread, and the
+        waits are ``asyncio.sleep``, so the event loop goes on meanwhile."""
+        _check_limits(timeout, count, interval)
+        loop = asyncio.get_running_loop()
+        end = None if timeout is None else loop.time() + timeout
+        seen = 0
+        while count is None or seen < count:
+            event = await asyncio.to_thread(self.read_key)
+            if event is not None:
+                seen += 1
+                yield event
+                continue
+            wait = interval
+            if end is not None:
+                left = end - loop.time()
+                if left <= 0:
+                    return
+                wait = min(wait, left)
+            await asyncio.sleep(wait)
+
+
+def _check_limits(timeout: Optional[float], count: Optional[int], interval: float) -> None:
+    if timeout is not None and not timeout > 0:
+        raise ValueError(f"timeout {timeout}: must be more than 0 (or None)")
+    if count is not None and count < 1:
+        raise ValueError(f"count {count}: must be 1 or more (or None)")
+    if not interval > 0:
+        raise ValueError(f"interval {interval}: must be more than 0")
