@@ -10,10 +10,25 @@ function(run)
   endif()
 endfunction()
 
-set(venv "${WORK_DIR}/venv")
+# The README's commands as they stand, from the checkout, with the system's
+# Python first on the path and a home of the test's own.
+execute_process(COMMAND ${PYTHON} "${SOURCE_DIR}/tests/doc_blocks.py" "${SOURCE_DIR}/README.md"
+                        python.package --out "${WORK_DIR}/readme-{n}.txt" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK_DIR}/readme-2.txt")
+  message(FATAL_ERROR "the README has no install commands and program for python.package")
+endif()
+get_filename_component(python_dir "${PYTHON}" DIRECTORY)
+set(ENV{PATH} "${python_dir}:/usr/bin:/bin")
+set(ENV{HOME} "${WORK_DIR}")
+set(venv "${WORK_DIR}/tovix-env")
 file(REMOVE_RECURSE "${venv}")
-run(${PYTHON} -m venv --system-site-packages "${venv}")
-run("${venv}/bin/python" -m pip install -q --no-index --no-build-isolation "${SOURCE_DIR}/tools/python")
+run(sh -e "${WORK_DIR}/readme-1.txt" WORKING_DIRECTORY "${SOURCE_DIR}")
+# The program: on a machine without the bus it raises the bus's BusError.
+execute_process(COMMAND "${venv}/bin/python" "${WORK_DIR}/readme-2.txt" WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "tovix\\._types\\.BusError: /dev/i2c-1, address 0x24: No such file or directory")
+  message(FATAL_ERROR "the README's program without a bus gave ${rc}: ${err}")
+endif()
 set(ENV{TOVIXCTL} "${TOVIXCTL}")
 # From the work folder, so that the package comes from the environment, not the sources.
 execute_process(COMMAND "${venv}/bin/python" -m pytest -q -p no:cacheprovider "${SOURCE_DIR}/tests/python"

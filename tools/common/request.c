@@ -65,7 +65,6 @@ const char *request_char_set(void)
     return text;
 }
 
-
 int request_run(tovix_dev_t *dev, const request_t *rq)
 {
     switch (rq->op) {

@@ -22,8 +22,7 @@
 #define MSG_MAX 512
 
 typedef struct {
-    PyObject_HEAD
-    tovix_dev_t dev;
+    PyObject_HEAD tovix_dev_t dev;
     bus_log_t log;   /* the writes of the last request (a bus chip records them too) */
     bus_log_t check; /* the dry check's writes */
     PyThread_type_lock lock;
@@ -55,7 +54,8 @@ static int get_num(PyObject *obj, const char *what, unsigned long lo, unsigned l
     long long v;
 
     if (!PyLong_Check(obj)) {
-        PyErr_Format(PyExc_TypeError, "%s: must be an int, not %.100s", what, Py_TYPE(obj)->tp_name);
+        PyErr_Format(PyExc_TypeError, "%s: must be an int, not %.100s", what,
+                     Py_TYPE(obj)->tp_name);
         return 0;
     }
     v = PyLong_AsLongLongAndOverflow(obj, &overflow);
@@ -162,8 +162,7 @@ static PyObject *writes_of(const bus_log_t *log)
 static void take_lock(chip_t *self)
 {
     if (!PyThread_acquire_lock(self->lock, NOWAIT_LOCK)) {
-        Py_BEGIN_ALLOW_THREADS
-        (void)PyThread_acquire_lock(self->lock, WAIT_LOCK);
+        Py_BEGIN_ALLOW_THREADS(void) PyThread_acquire_lock(self->lock, WAIT_LOCK);
         Py_END_ALLOW_THREADS
     }
 }
@@ -191,11 +190,9 @@ static PyObject *make(chip_t *self, const request_t *rq)
         (void)check_open(self);
         return NULL;
     }
-    Py_BEGIN_ALLOW_THREADS
-    bus_log_reset(&self->log, 0U, 0);
+    Py_BEGIN_ALLOW_THREADS bus_log_reset(&self->log, 0U, 0);
     ret = request_run(&self->dev, rq);
-    Py_END_ALLOW_THREADS
-    PyThread_release_lock(self->lock);
+    Py_END_ALLOW_THREADS PyThread_release_lock(self->lock);
     if (ret != 0) {
         return bus_error(self->path, self->addr, tovix_linux_errno(ret));
     }
@@ -285,11 +282,12 @@ static int chip_init(chip_t *self, PyObject *args, PyObject *kwds)
         found = bus_path(arg, self->path, sizeof self->path);
         if (found != 0) {
             char shown[128];
-            PyObject *exc = PyObject_CallFunction(
-                bus_error_type, "isssi", found == -1 ? ENOENT : ENOTUNIQ,
-                found == -1 ? "no such number, path or adapter name"
-                            : "more than one adapter has this name",
-                text_shown(arg, shown, sizeof shown), "'i2cdetect -l' lists the buses", (int)self->addr);
+            PyObject *exc =
+                PyObject_CallFunction(bus_error_type, "isssi", found == -1 ? ENOENT : ENOTUNIQ,
+                                      found == -1 ? "no such number, path or adapter name"
+                                                  : "more than one adapter has this name",
+                                      text_shown(arg, shown, sizeof shown),
+                                      "'i2cdetect -l' lists the buses", (int)self->addr);
             Py_DECREF(text);
             if (exc != NULL) {
                 PyErr_SetObject(bus_error_type, exc);
@@ -303,11 +301,10 @@ static int chip_init(chip_t *self, PyObject *args, PyObject *kwds)
     info.dry.log = &self->log;
     info.dry.addr = self->addr;
     bus_log_reset(&self->log, 0U, 0);
-    Py_BEGIN_ALLOW_THREADS
-    dev = tovix_init(&self->dev, &info);
+    Py_BEGIN_ALLOW_THREADS dev = tovix_init(&self->dev, &info);
     err = errno;
-    Py_END_ALLOW_THREADS
-    if (dev == NULL) {
+    Py_END_ALLOW_THREADS if (dev == NULL)
+    {
         bus_error(self->path, self->addr, err);
         return -1;
     }
@@ -341,8 +338,7 @@ static int shut(chip_t *self)
     take_lock(self);
     if (self->open) {
         self->open = 0;
-        Py_BEGIN_ALLOW_THREADS
-        ret = tovix_deinit(&self->dev);
+        Py_BEGIN_ALLOW_THREADS ret = tovix_deinit(&self->dev);
         Py_END_ALLOW_THREADS
     }
     PyThread_release_lock(self->lock);
@@ -424,7 +420,8 @@ static PyObject *one_position(chip_t *self, PyObject *args, PyObject *kwds, enum
 
         rq.name = "char";
         if (!PyUnicode_Check(value)) {
-            PyErr_Format(PyExc_TypeError, "char: must be a str, not %.100s", Py_TYPE(value)->tp_name);
+            PyErr_Format(PyExc_TypeError, "char: must be a str, not %.100s",
+                         Py_TYPE(value)->tp_name);
             return NULL;
         }
         rq.text = PyUnicode_AsUTF8(value);
@@ -618,11 +615,10 @@ static PyObject *chip_poll(chip_t *self, PyObject *unused)
         (void)check_open(self);
         return NULL;
     }
-    Py_BEGIN_ALLOW_THREADS
-    self->events = 0U;
-    ret = self->dry ? tovix_record_poll(&self->dev.plfm.dry) : tovix_linux_poll(&self->dev.plfm.bus);
-    Py_END_ALLOW_THREADS
-    PyThread_release_lock(self->lock);
+    Py_BEGIN_ALLOW_THREADS self->events = 0U;
+    ret =
+        self->dry ? tovix_record_poll(&self->dev.plfm.dry) : tovix_linux_poll(&self->dev.plfm.bus);
+    Py_END_ALLOW_THREADS PyThread_release_lock(self->lock);
     if (ret < 0) {
         return bus_error(self->path, self->addr, tovix_linux_errno(ret));
     }
@@ -702,7 +698,7 @@ static PyObject *chip_get_address(chip_t *self, void *unused)
     return PyLong_FromUnsignedLong(self->addr);
 }
 
-#define KW (METH_VARARGS | METH_KEYWORDS)
+#define KW    (METH_VARARGS | METH_KEYWORDS)
 #define FN(f) ((PyCFunction)(void (*)(void))(f))
 
 static PyMethodDef chip_methods[] = {
@@ -752,8 +748,9 @@ static PyTypeObject chip_type = {
     PyVarObject_HEAD_INIT(NULL, 0).tp_name = "tovix._tovix.Chip",
     .tp_basicsize = sizeof(chip_t),
     .tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,
-    .tp_doc = "Chip(bus=None, address=None, *, key_register=None, force=False, dry_run=False)\n--\n\n"
-              "The chip on its bus, through the C driver.",
+    .tp_doc =
+        "Chip(bus=None, address=None, *, key_register=None, force=False, dry_run=False)\n--\n\n"
+        "The chip on its bus, through the C driver.",
     .tp_new = chip_new,
     .tp_init = (initproc)chip_init,
     .tp_dealloc = (destructor)chip_dealloc,
@@ -773,9 +770,15 @@ static PyMethodDef module_methods[] = {
      "char_set()\n--\n\nThe characters the display shows, as the driver's table has them."},
     {NULL, NULL, 0, NULL}};
 
-static struct PyModuleDef module_def = {PyModuleDef_HEAD_INIT, "tovix._tovix",
-                                        "The C driver and its Linux and recording layers.", -1,
-                                        module_methods, NULL, NULL, NULL, NULL};
+static struct PyModuleDef module_def = {PyModuleDef_HEAD_INIT,
+                                        "tovix._tovix",
+                                        "The C driver and its Linux and recording layers.",
+                                        -1,
+                                        module_methods,
+                                        NULL,
+                                        NULL,
+                                        NULL,
+                                        NULL};
 
 PyMODINIT_FUNC PyInit__tovix(void)
 {

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+"""Builds the Debian packages from a copy of the sources, as a packager would
+(dpkg-buildpackage -b -us -uc), then runs lintian on them: an error fails, and
+every warning must be one that debian/lintian-kept lists with its reason."""
+import argparse
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+PACKAGES = ["libtovix1", "libtovix-dev", "tovixctl", "python3-tovix"]
+ANYWHERE = shutil.ignore_patterns("__pycache__", "*.egg-info")
+AT_TOP = shutil.ignore_patterns(".git", "build*", "_build*", ".pybuild", "obj-*")
+
+
+def skip(folder: str, names: list[str]) -> set[str]:
+    """Version control, build trees and Python's droppings stay behind."""
+    skipped = set(ANYWHERE(folder, names))
+    if folder == SOURCE:
+        skipped |= set(AT_TOP(folder, names))
+    if folder == os.path.join(SOURCE, "tools", "python"):
+        skipped |= {"build"} & set(names)
+    return skipped
+
+
+SOURCE = ""
+
+
+def main() -> int:
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--work", required=True, help="scratch folder; the .deb files end up here")
+    args = ap.parse_args()
+    shutil.rmtree(args.work, ignore_errors=True)
+    tree = os.path.join(args.work, "tovix")
+    global SOURCE
+    SOURCE = os.path.abspath(args.source)
+    shutil.copytree(SOURCE, tree, ignore=skip, symlinks=True)
+    build = subprocess.run(["dpkg-buildpackage", "-b", "-us", "-uc"], cwd=tree, capture_output=True, text=True)
+    if build.returncode != 0:
+        print(build.stdout[-6000:], build.stderr[-4000:])
+        print(f"FAILED: dpkg-buildpackage exited with {build.returncode}")
+        return 1
+    for package in PACKAGES:
+        if len(glob.glob(os.path.join(args.work, f"{package}_*.deb"))) != 1:
+            print(f"FAILED: no {package} package was built")
+            return 1
+    changes = glob.glob(os.path.join(args.work, "*.changes"))
+    lint = subprocess.run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", *changes],
+                          capture_output=True, text=True)
+    print("lintian:", lint.stdout.strip() or "(nothing)", lint.stderr.strip(), sep="\n")
+    kept = set()
+    with open(os.path.join(args.source, "debian", "lintian-kept"), encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                kept.add(line.split(":")[0].strip())
+    unexplained = [l for l in lint.stdout.splitlines()
+                   if re.match(r"[WE]: ", l) and l.split()[2] not in kept]
+    if lint.returncode != 0 or unexplained:
+        print("FAILED: lintian", *unexplained, sep="\n")
+        return 1
+    for deb in sorted(glob.glob(os.path.join(args.work, "*.deb"))):
+        print(os.path.basename(deb))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
