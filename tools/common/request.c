@@ -182,15 +182,15 @@ static void refused(const char *ch, char *msg, size_t size)
 
 int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size)
 {
-    char shown[128];
     size_t taken;
     int ret;
 
-    (void)snprintf(msg, size, "%s: refused by the driver", rq->name != NULL ? rq->name : "request");
     if (rq->op != OP_STR) {
         ret = dry_run(rq, log);
         if (ret == TOVIX_ERR_PARAM && rq->op == OP_CHAR) {
             refused(rq->text, msg, size);
+        } else if (ret != 0) {
+            (void)snprintf(msg, size, "%s: refused by the driver", rq->name);
         }
         return ret;
     }
@@ -200,6 +200,8 @@ int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size)
         return ret;
     }
     if (ret == 0 && taken < strlen(rq->text)) {
+        char shown[128];
+
         (void)snprintf(msg, size, "text \"%s\": does not fit in positions %u to %u",
                        text_shown(rq->text, shown, sizeof shown), rq->pos, TOVIX_DIGIT_NUM - 1U);
         return TOVIX_ERR_PARAM;
