@@ -53,7 +53,7 @@ LEMMA_RUN = ["-wp-timeout", "1", "-wp-auto", "wp:range", "-wp-prop", ",".join(LE
 
 def expected_functions():
     header = open(os.path.join(ROOT, "tovix", "tovix.h")).read()
-    public = re.findall(r"^[a-z0-9_]+ \*?(tovix_\w+)\(", header, re.M)
+    public = re.findall(r"^(?:TOVIX_API )?[a-z0-9_]+ \*?(tovix_\w+)\(", header, re.M)
     return [f for f in public if not f.startswith("tovix_plfm_")] + CONTRACTED
 
 

@@ -140,21 +140,40 @@ static PyObject *bus_error(const char *path, uint8_t addr, int err)
     return NULL;
 }
 
+/* One Write(register, data). Write is a named tuple: it is made as
+ * tuple.__new__(Write, (register, data)) makes it, without a call into Python. */
+static PyObject *write_of(const bus_write_t *w)
+{
+    PyTypeObject *type = (PyTypeObject *)write_type;
+    PyObject *reg = PyLong_FromLong(w->reg);
+    PyObject *data = PyBytes_FromStringAndSize((const char *)w->buf, (Py_ssize_t)w->len);
+    PyObject *obj = reg != NULL && data != NULL ? type->tp_alloc(type, 2) : NULL;
+
+    if (obj == NULL) {
+        Py_XDECREF(reg);
+        Py_XDECREF(data);
+        return NULL;
+    }
+    PyTuple_SET_ITEM(obj, 0, reg);
+    PyTuple_SET_ITEM(obj, 1, data);
+    return obj;
+}
+
 /* The writes in a log, as a list of Write(register, data). */
 static PyObject *writes_of(const bus_log_t *log)
 {
-    PyObject *list = PyList_New(0);
+    uint8_t count = log->count < BUS_LOG_WRITES ? log->count : (uint8_t)BUS_LOG_WRITES;
+    PyObject *list = PyList_New(count);
     uint8_t n;
 
-    for (n = 0U; list != NULL && n < log->count && n < BUS_LOG_WRITES; n++) {
-        PyObject *w = PyObject_CallFunction(write_type, "iy#", log->w[n].reg,
-                                            (const char *)log->w[n].buf, (Py_ssize_t)log->w[n].len);
-        if (w == NULL || PyList_Append(list, w) != 0) {
-            Py_XDECREF(w);
+    for (n = 0U; list != NULL && n < count; n++) {
+        PyObject *w = write_of(&log->w[n]);
+
+        if (w == NULL) {
             Py_DECREF(list);
             return NULL;
         }
-        Py_DECREF(w);
+        PyList_SET_ITEM(list, n, w);
     }
     return list;
 }
@@ -366,19 +385,46 @@ static PyObject *chip_close(chip_t *self, PyObject *unused)
     Py_RETURN_NONE;
 }
 
-static PyObject *chip_text(chip_t *self, PyObject *args, PyObject *kwds)
+/* text(text, pos=0), parsed by hand: the most called method, kept cheap. */
+static PyObject *chip_text(chip_t *self, PyObject *const *args, Py_ssize_t nargs, PyObject *kwnames)
 {
-    static char *kwlist[] = {"text", "pos", NULL};
-    PyObject *pos = NULL;
-    const char *text;
+    Py_ssize_t nkw = kwnames != NULL ? PyTuple_GET_SIZE(kwnames) : 0;
+    PyObject *text = nargs > 0 ? args[0] : NULL;
+    PyObject *pos = nargs > 1 ? args[1] : NULL;
     Py_ssize_t len;
+    Py_ssize_t i;
     request_t rq;
 
-    memset(&rq, 0, sizeof rq);
-    if (!PyArg_ParseTupleAndKeywords(args, kwds, "s#|O", kwlist, &text, &len, &pos)) {
+    if (nargs > 2) {
+        PyErr_Format(PyExc_TypeError, "text() takes at most 2 arguments (%zd given)", nargs);
         return NULL;
     }
-    if ((size_t)len != strlen(text)) {
+    for (i = 0; i < nkw; i++) {
+        PyObject *name = PyTuple_GET_ITEM(kwnames, i);
+        PyObject **slot = PyUnicode_CompareWithASCIIString(name, "text") == 0  ? &text
+                          : PyUnicode_CompareWithASCIIString(name, "pos") == 0 ? &pos
+                                                                               : NULL;
+        if (slot == NULL || *slot != NULL) {
+            PyErr_Format(PyExc_TypeError, "text() got %s argument '%U'",
+                         slot == NULL ? "an unexpected keyword" : "multiple values for", name);
+            return NULL;
+        }
+        *slot = args[nargs + i];
+    }
+    if (text == NULL) {
+        PyErr_SetString(PyExc_TypeError, "text() missing required argument 'text'");
+        return NULL;
+    }
+    if (!PyUnicode_Check(text)) {
+        PyErr_Format(PyExc_TypeError, "text: must be a str, not %.100s", Py_TYPE(text)->tp_name);
+        return NULL;
+    }
+    memset(&rq, 0, sizeof rq);
+    rq.text = PyUnicode_AsUTF8AndSize(text, &len);
+    if (rq.text == NULL) {
+        return NULL;
+    }
+    if ((size_t)len != strlen(rq.text)) {
         PyErr_SetString(PyExc_ValueError, "text: embedded null character");
         return NULL;
     }
@@ -387,7 +433,6 @@ static PyObject *chip_text(chip_t *self, PyObject *args, PyObject *kwds)
     }
     rq.op = OP_STR;
     rq.name = "text";
-    rq.text = text;
     return make(self, &rq);
 }
 
@@ -702,7 +747,7 @@ static PyObject *chip_get_address(chip_t *self, void *unused)
 #define FN(f) ((PyCFunction)(void (*)(void))(f))
 
 static PyMethodDef chip_methods[] = {
-    {"text", FN(chip_text), KW,
+    {"text", FN(chip_text), METH_FASTCALL | METH_KEYWORDS,
      "text(text, pos=0)\n--\n\nShows text from position pos on; a '.' lights the point of the "
      "character before it."},
     {"char", FN(chip_char), KW,
@@ -796,6 +841,10 @@ PyMODINIT_FUNC PyInit__tovix(void)
     bus_error_type = PyObject_GetAttrString(types, "BusError");
     Py_DECREF(types);
     if (write_type == NULL || bus_error_type == NULL) {
+        return NULL;
+    }
+    if (!PyType_Check(write_type) || !PyType_IsSubtype((PyTypeObject *)write_type, &PyTuple_Type)) {
+        PyErr_SetString(PyExc_TypeError, "tovix._types.Write must be a tuple type");
         return NULL;
     }
     m = PyModule_Create(&module_def);
