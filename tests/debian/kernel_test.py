@@ -35,7 +35,7 @@ args = sys.argv[1:]
 address = 0x24
 if args[0] == "--address":
     address, args = int(args[1], 0), args[2:]
-bus, call = int(args[0]), args[1]
+bus, call = (int(args[0]) if args[0].isdigit() else args[0]), args[1]
 
 async def first_key(chip):
     return [e async for e in chip.keys_async(timeout=5, count=1)]
@@ -78,6 +78,17 @@ def dry_writes(call, deb_python):
         return list(eval(call, {"chip": chip}))
 
 
+def written_by(call, deb_python):
+    """The registers the call leaves written, {register: last value}, from the dry run."""
+    written = {}
+    for reg, data in dry_writes(call, deb_python):
+        for k, b in enumerate(data):
+            written[reg + k] = b
+    if not written:
+        sys.exit(f"the dry run of {call} writes nothing")
+    return written
+
+
 def reg_steps(regs):
     """Steps reading back each run of consecutive registers of regs {register: value}."""
     steps, order = [], sorted(regs)
@@ -99,14 +110,16 @@ def q(call):
 def build_steps(deb_python):
     steps, regs = [], {}
     for call in CALLS:
-        written = {}
-        for reg, data in dry_writes(call, deb_python):
-            for k, b in enumerate(data):
-                written[reg + k] = b
-        if not written:
-            sys.exit(f"the dry run of {call} writes nothing")
+        written = written_by(call, deb_python)
         regs.update(written)
         steps.append((f"py $BUS {q(call)}", ["exit 0"]))
+        steps += reg_steps(written)
+    # The bus by its adapter's name and by its i2c-dev entry, as tovixctl -b takes them.
+    for bus, n in (("'SMBus stub driver'", 3), ("i2c-$BUS", 4)):
+        call = f"chip.cmd90({n})"
+        written = written_by(call, deb_python)
+        regs.update(written)
+        steps.append((f"py {bus} {q(call)}", ["exit 0"]))
         steps += reg_steps(written)
     # A bad argument raises before the bus: the command register keeps its value.
     steps.append((f"py $BUS {q('chip.digit(12, 1)')}",
