@@ -5,13 +5,7 @@
 # then with plain cc and pkg-config.
 # Inputs: SOURCE_DIR (tovix), WORK_DIR (scratch), PYTHON (takes the docs' code
 # blocks marked as checked by tovix_package), VERSION (the project's version).
-function(run)
-  execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    string(REPLACE ";" " " cmd "${ARGV}")
-    message(FATAL_ERROR "failed (${rc}): ${cmd}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake")
 
 set(consumer "${SOURCE_DIR}/tests/package/consumer")
 set(platform "${SOURCE_DIR}/tests/fixtures/stub_platform")

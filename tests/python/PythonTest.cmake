@@ -2,13 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Inputs: PYTHON (the system's python3, with Debian's pytest and mypy),
 # SOURCE_DIR, WORK_DIR, TOVIXCTL.
-function(run)
-  execute_process(COMMAND ${ARGV} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    string(REPLACE ";" " " cmd "${ARGV}")
-    message(FATAL_ERROR "failed (${rc}): ${cmd}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake")
 
 # The README's commands as they stand, from the checkout, with the system's
 # Python first on the path and a home of the test's own.

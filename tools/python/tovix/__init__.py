@@ -21,7 +21,7 @@ from __future__ import annotations
 import asyncio
 import time
 from types import TracebackType
-from typing import AsyncIterator, Iterator, Optional, Type
+from typing import AsyncIterator, Callable, Iterator, Optional, Type
 
 from . import _tovix
 from ._types import BusError, KeyEvent, Write
@@ -73,50 +73,58 @@ class Chip(_tovix.Chip):
         Stops after ``count`` events or ``timeout`` seconds, whichever comes
         first (None: no limit); the last wait is cut to the time left.
         """
-        _check_limits(timeout, count, interval)
-        end = None if timeout is None else time.monotonic() + timeout
-        seen = 0
-        while count is None or seen < count:
+        watch = _Watch(timeout, count, interval, time.monotonic)
+        while watch.wants_more():
             event = self.read_key()
             if event is not None:
-                seen += 1
+                watch.seen += 1
                 yield event
-                continue
-            wait = interval
-            if end is not None:
-                left = end - time.monotonic()
-                if left <= 0:
-                    return
-                wait = min(wait, left)
-            time.sleep(wait)
+            elif (wait := watch.wait()) is None:
+                return
+            else:
+                time.sleep(wait)
 
     async def keys_async(self, timeout: Optional[float] = None, count: Optional[int] = None,
                          interval: float = 0.02) -> AsyncIterator[KeyEvent]:
         """:meth:`keys` for asyncio: each read runs in a worker thread, and the
         waits are ``asyncio.sleep``, so the event loop goes on meanwhile."""
-        _check_limits(timeout, count, interval)
-        loop = asyncio.get_running_loop()
-        end = None if timeout is None else loop.time() + timeout
-        seen = 0
-        while count is None or seen < count:
+        watch = _Watch(timeout, count, interval, asyncio.get_running_loop().time)
+        while watch.wants_more():
             event = await asyncio.to_thread(self.read_key)
             if event is not None:
-                seen += 1
+                watch.seen += 1
                 yield event
-                continue
-            wait = interval
-            if end is not None:
-                left = end - loop.time()
-                if left <= 0:
-                    return
-                wait = min(wait, left)
-            await asyncio.sleep(wait)
+            elif (wait := watch.wait()) is None:
+                return
+            else:
+                await asyncio.sleep(wait)
 
 
-def _check_limits(timeout: Optional[float], count: Optional[int], interval: float) -> None:
-    if timeout is not None and not timeout > 0:
-        raise ValueError(f"timeout {timeout}: must be more than 0 (or None)")
-    if count is not None and count < 1:
-        raise ValueError(f"count {count}: must be 1 or more (or None)")
-    if not interval > 0:
-        raise ValueError(f"interval {interval}: must be more than 0")
+class _Watch:
+    """The limits of a watch for key events, for keys() and keys_async():
+    checked once, the events counted, each wait cut to the time left."""
+
+    def __init__(self, timeout: Optional[float], count: Optional[int], interval: float,
+                 clock: Callable[[], float]) -> None:
+        if timeout is not None and not timeout > 0:
+            raise ValueError(f"timeout {timeout}: must be more than 0 (or None)")
+        if count is not None and count < 1:
+            raise ValueError(f"count {count}: must be 1 or more (or None)")
+        if not interval > 0:
+            raise ValueError(f"interval {interval}: must be more than 0")
+        self.count = count
+        self.interval = interval
+        self.clock = clock
+        self.end = None if timeout is None else clock() + timeout
+        self.seen = 0
+
+    def wants_more(self) -> bool:
+        """True until count events were seen."""
+        return self.count is None or self.seen < self.count
+
+    def wait(self) -> Optional[float]:
+        """Seconds to wait before the next read, or None once the time is up."""
+        if self.end is None:
+            return self.interval
+        left = self.end - self.clock()
+        return None if left <= 0 else min(self.interval, left)
