@@ -181,7 +181,8 @@ static PyObject *writes_of(const bus_log_t *log)
 static void take_lock(chip_t *self)
 {
     if (!PyThread_acquire_lock(self->lock, NOWAIT_LOCK)) {
-        Py_BEGIN_ALLOW_THREADS(void) PyThread_acquire_lock(self->lock, WAIT_LOCK);
+        Py_BEGIN_ALLOW_THREADS
+        PyThread_acquire_lock(self->lock, WAIT_LOCK);
         Py_END_ALLOW_THREADS
     }
 }
@@ -191,6 +192,7 @@ static void take_lock(chip_t *self)
 static PyObject *make(chip_t *self, const request_t *rq)
 {
     char msg[MSG_MAX];
+    PyObject *writes;
     int ret;
 
     if (!check_open(self)) {
@@ -209,13 +211,17 @@ static PyObject *make(chip_t *self, const request_t *rq)
         (void)check_open(self);
         return NULL;
     }
-    Py_BEGIN_ALLOW_THREADS bus_log_reset(&self->log, 0U, 0);
+    Py_BEGIN_ALLOW_THREADS
+    bus_log_reset(&self->log, 0U, 0);
     ret = request_run(&self->dev, rq);
-    Py_END_ALLOW_THREADS PyThread_release_lock(self->lock);
+    Py_END_ALLOW_THREADS
+    /* The log is the chip's: read it before another thread may reset it. */
+    writes = ret == 0 ? writes_of(&self->log) : NULL;
+    PyThread_release_lock(self->lock);
     if (ret != 0) {
         return bus_error(self->path, self->addr, tovix_linux_errno(ret));
     }
-    return writes_of(&self->log);
+    return writes;
 }
 
 static void on_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
@@ -320,10 +326,11 @@ static int chip_init(chip_t *self, PyObject *args, PyObject *kwds)
     info.dry.log = &self->log;
     info.dry.addr = self->addr;
     bus_log_reset(&self->log, 0U, 0);
-    Py_BEGIN_ALLOW_THREADS dev = tovix_init(&self->dev, &info);
+    Py_BEGIN_ALLOW_THREADS
+    dev = tovix_init(&self->dev, &info);
     err = errno;
-    Py_END_ALLOW_THREADS if (dev == NULL)
-    {
+    Py_END_ALLOW_THREADS
+    if (dev == NULL) {
         bus_error(self->path, self->addr, err);
         return -1;
     }
@@ -357,7 +364,8 @@ static int shut(chip_t *self)
     take_lock(self);
     if (self->open) {
         self->open = 0;
-        Py_BEGIN_ALLOW_THREADS ret = tovix_deinit(&self->dev);
+        Py_BEGIN_ALLOW_THREADS
+        ret = tovix_deinit(&self->dev);
         Py_END_ALLOW_THREADS
     }
     PyThread_release_lock(self->lock);
@@ -646,6 +654,8 @@ static PyObject *chip_cmd90(chip_t *self, PyObject *n)
 /* One read of the key report: [] or [(key, repeat, function-key bits, active function keys)]. */
 static PyObject *chip_poll(chip_t *self, PyObject *unused)
 {
+    uint8_t event[sizeof self->event];
+    uint8_t events;
     PyObject *active;
     int ret;
     unsigned n;
@@ -660,19 +670,24 @@ static PyObject *chip_poll(chip_t *self, PyObject *unused)
         (void)check_open(self);
         return NULL;
     }
-    Py_BEGIN_ALLOW_THREADS self->events = 0U;
+    Py_BEGIN_ALLOW_THREADS
+    self->events = 0U;
     ret =
         self->dry ? tovix_record_poll(&self->dev.plfm.dry) : tovix_linux_poll(&self->dev.plfm.bus);
-    Py_END_ALLOW_THREADS PyThread_release_lock(self->lock);
+    Py_END_ALLOW_THREADS
+    /* The event is the chip's: copied before another thread may poll. */
+    events = self->events;
+    memcpy(event, self->event, sizeof event);
+    PyThread_release_lock(self->lock);
     if (ret < 0) {
         return bus_error(self->path, self->addr, tovix_linux_errno(ret));
     }
-    if (self->events == 0U) {
+    if (events == 0U) {
         return PyList_New(0);
     }
     active = PyList_New(0);
     for (n = 0U; active != NULL && n < 8U; n++) {
-        if (TOVIX_FUNKEY_CHECK(self->event[2], n)) {
+        if (TOVIX_FUNKEY_CHECK(event[2], n)) {
             PyObject *i = PyLong_FromUnsignedLong(n);
 
             if (i == NULL || PyList_Append(active, i) != 0) {
@@ -686,7 +701,7 @@ static PyObject *chip_poll(chip_t *self, PyObject *unused)
     if (active == NULL) {
         return NULL;
     }
-    return Py_BuildValue("[(iiiN)]", self->event[0], self->event[1], self->event[2], active);
+    return Py_BuildValue("[(iiiN)]", event[0], event[1], event[2], active);
 }
 
 static PyObject *chip_feed_report(chip_t *self, PyObject *arg)
