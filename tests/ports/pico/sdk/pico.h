@@ -1,0 +1,12 @@
+/* SPDX-FileCopyrightText: 2026 The tovix authors
+ * SPDX-License-Identifier: MIT */
+/* Test double of the Pico SDK's pico.h: the declarations a port sees, from the SDK sheet. */
+#ifndef PICO_H
+#define PICO_H
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "pico/error.h"
+#include "pico/types.h"
+#endif
