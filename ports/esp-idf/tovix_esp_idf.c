@@ -29,7 +29,7 @@ int tovix_esp_idf_open(tovix_esp_idf_t *p_chip, const tovix_esp_idf_cfg_t *cfg,
                        void (*handler)(void *p_arg, const uint8_t key_buf[]), void *p_arg)
 {
     i2c_device_config_t dev_cfg = {.dev_addr_length = I2C_ADDR_BIT_LEN_7};
-    gpio_num_t pin;
+    i2c_master_dev_handle_t dev;
     int ret;
 
     if (p_chip == NULL) {
@@ -37,30 +37,26 @@ int tovix_esp_idf_open(tovix_esp_idf_t *p_chip, const tovix_esp_idf_cfg_t *cfg,
     }
     p_chip->dev = NULL;
     p_chip->err = ESP_OK;
+    /* A pin past 63 has no bit in gpio_config's mask; the SDK refuses any
+     * other pin that the chip lacks. */
     if (cfg == NULL || cfg->bus == NULL || cfg->addr < TOVIX_ADDR_MIN ||
-        cfg->addr > TOVIX_ADDR_MAX || cfg->timeout_ms < 0) {
-        return TOVIX_ESP_IDF_ERR_CONFIG;
-    }
-    pin = (gpio_num_t)cfg->int_pin;
-    if (pin != GPIO_NUM_NC && !GPIO_IS_VALID_GPIO(pin)) {
+        cfg->addr > TOVIX_ADDR_MAX || cfg->timeout_ms < 0 || cfg->int_pin > 63) {
         return TOVIX_ESP_IDF_ERR_CONFIG;
     }
     dev_cfg.device_address = cfg->addr;
     dev_cfg.scl_speed_hz = cfg->scl_speed_hz != 0U ? cfg->scl_speed_hz : TOVIX_ESP_IDF_SCL_HZ;
-    ret = result(p_chip, i2c_master_bus_add_device(cfg->bus, &dev_cfg, &p_chip->dev));
+    ret = result(p_chip, i2c_master_bus_add_device(cfg->bus, &dev_cfg, &dev));
     if (ret != 0) {
-        p_chip->dev = NULL;
         return ret == TOVIX_ESP_IDF_ERR_NO_MEM ? ret : TOVIX_ESP_IDF_ERR_CONFIG;
     }
-    if (pin != GPIO_NUM_NC) {
-        const gpio_config_t in = {.pin_bit_mask = 1ULL << pin,
+    if (cfg->int_pin != TOVIX_ESP_IDF_NO_PIN) {
+        const gpio_config_t in = {.pin_bit_mask = 1ULL << cfg->int_pin,
                                   .mode = GPIO_MODE_INPUT,
                                   .pull_up_en = GPIO_PULLUP_ENABLE,
                                   .pull_down_en = GPIO_PULLDOWN_DISABLE,
                                   .intr_type = GPIO_INTR_DISABLE};
         if (result(p_chip, gpio_config(&in)) != 0) {
-            (void)i2c_master_bus_rm_device(p_chip->dev);
-            p_chip->dev = NULL;
+            (void)i2c_master_bus_rm_device(dev);
             return TOVIX_ESP_IDF_ERR_CONFIG;
         }
     }
@@ -70,6 +66,7 @@ int tovix_esp_idf_open(tovix_esp_idf_t *p_chip, const tovix_esp_idf_cfg_t *cfg,
     p_chip->key_reg = cfg->key_reg;
     p_chip->key_handler = handler;
     p_chip->key_arg = p_arg;
+    p_chip->dev = dev;
     return 0;
 }
 

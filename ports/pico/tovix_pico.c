@@ -26,6 +26,14 @@ static int result(int ret, uint8_t len, int short_code)
     return TOVIX_PICO_ERR_SDK;
 }
 
+/* One timed write from buf: the register, then any data. */
+static int send(const tovix_pico_t *p_chip, const uint8_t *buf, uint8_t len, bool nostop)
+{
+    return result(i2c_write_timeout_us(p_chip->cfg.i2c, p_chip->cfg.addr, buf, len, nostop,
+                                       p_chip->cfg.timeout_us),
+                  len, TOVIX_PICO_ERR_DATA_NACK);
+}
+
 int tovix_pico_open(tovix_pico_t *p_chip, const tovix_pico_cfg_t *cfg,
                     void (*handler)(void *p_arg, const uint8_t key_buf[]), void *p_arg)
 {
@@ -67,10 +75,7 @@ int tovix_pico_write(tovix_pico_t *p_chip, uint8_t reg, const uint8_t *p_buf, ui
     for (i = 0U; i < len; i++) {
         frame[1U + i] = p_buf[i];
     }
-    len++;
-    return result(i2c_write_timeout_us(p_chip->cfg.i2c, p_chip->cfg.addr, frame, len, false,
-                                       p_chip->cfg.timeout_us),
-                  len, TOVIX_PICO_ERR_DATA_NACK);
+    return send(p_chip, frame, 1U + len, false);
 }
 
 int tovix_pico_poll(tovix_pico_t *p_chip)
@@ -85,9 +90,7 @@ int tovix_pico_poll(tovix_pico_t *p_chip)
         return 0;
     }
     /* The register without a STOP: the read then starts with a repeated START. */
-    ret = result(i2c_write_timeout_us(p_chip->cfg.i2c, p_chip->cfg.addr, &p_chip->cfg.key_reg, 1U,
-                                      true, p_chip->cfg.timeout_us),
-                 1U, TOVIX_PICO_ERR_DATA_NACK);
+    ret = send(p_chip, &p_chip->cfg.key_reg, 1U, true);
     if (ret == 0) {
         ret = result(i2c_read_timeout_us(p_chip->cfg.i2c, p_chip->cfg.addr, report,
                                          TOVIX_KEY_REPORT_LEN, false, p_chip->cfg.timeout_us),

@@ -53,8 +53,6 @@ int tovix_stm32_hal_open(tovix_stm32_hal_t *p_chip, const tovix_stm32_hal_cfg_t 
 
 int tovix_stm32_hal_write(tovix_stm32_hal_t *p_chip, uint8_t reg, const uint8_t *p_buf, uint8_t len)
 {
-    uint8_t data[TOVIX_WRITE_MAX]; /* the HAL's buffer is not const */
-    uint8_t i;
     I2C_HandleTypeDef *hi2c;
     uint16_t dev_addr;
 
@@ -70,12 +68,10 @@ int tovix_stm32_hal_write(tovix_stm32_hal_t *p_chip, uint8_t reg, const uint8_t 
         return result(
             hi2c, HAL_I2C_Master_Transmit(hi2c, dev_addr, &reg, 1U, p_chip->cfg.timeout_ms), 1U);
     }
-    for (i = 0U; i < len; i++) {
-        data[i] = p_buf[i];
-    }
+    /* The HAL takes the data as uint8_t * but only reads it in a blocking write. */
     return result(hi2c,
-                  HAL_I2C_Mem_Write(hi2c, dev_addr, reg, I2C_MEMADD_SIZE_8BIT, data, len,
-                                    p_chip->cfg.timeout_ms),
+                  HAL_I2C_Mem_Write(hi2c, dev_addr, reg, I2C_MEMADD_SIZE_8BIT, (uint8_t *)p_buf,
+                                    len, p_chip->cfg.timeout_ms),
                   len);
 }
 

@@ -6,6 +6,7 @@ stack measured on a target against the static figure.
 
   report.py cost  --name N --budgets F --objdir D (--elf E --lib L --tools P | --sdcc)
   report.py stack --objdir D --tools P --measured F
+  report.py port  --name N --port P --budgets F --tools P --objects O...
 
 cost: linked text counts what the link kept of the driver, not of the stub
 platform: its functions, its character table and any runtime helper. Data and
@@ -16,6 +17,10 @@ SDCC reports no stack: there the sizes come from the driver object's symbol
 table. Fails on a budget overrun, on data or bss over budget, on any runtime
 helper the budget does not allow (never a divide), and on any symbol the
 driver needs beyond the platform.
+
+port: the code of an SDK port (its objects' text and read-only data) on one
+core, against the budget line port:<port> <core>. Fails over budget, and on
+any data or bss: a port keeps its state in the caller's handle.
 
 stack: the "stack <operation> <bytes>" lines a conformance run printed (its
 depth measured by painting the stack) beside the static chain of the same
@@ -222,6 +227,42 @@ def cost(args):
     return 1 if failures else 0
 
 
+def port(args):
+    text = data = bss = 0
+    calls = set()
+    for obj in args.objects:
+        for line in tool(args.tools, "size", "-A", obj).splitlines()[2:]:
+            parts = line.split()
+            if len(parts) < 2 or not parts[1].isdigit():
+                continue
+            name, size = parts[0], int(parts[1])
+            if name.startswith((".text", ".rodata", ".srodata")):
+                text += size
+            elif name.startswith(RAM_SECTIONS):
+                data += size
+            elif name.startswith(ZERO_SECTIONS):
+                bss += size
+        calls |= {u for u in tool(args.tools, "nm", "-u", obj).split() if u != "U"}
+    budget = None
+    for line in open(args.budgets, encoding="utf-8"):
+        fields = line.split("#")[0].split()
+        if len(fields) >= 3 and fields[0] == f"port:{args.port}" and fields[1] == args.name:
+            budget = int(fields[2])
+    print(f"## port {args.port} on {args.name}\n")
+    print(f"port text {text} bytes, data {data}, bss {bss}; budget {budget}")
+    print(f"port calls: {', '.join(sorted(calls))}")
+    failures = []
+    if budget is None:
+        failures.append(f"no budget port:{args.port} {args.name} in {args.budgets}")
+    elif text > budget:
+        failures.append(f"port {args.port}: text {text} over budget {budget}")
+    if data or bss:
+        failures.append(f"port {args.port}: data {data}, bss {bss}: a port keeps no state of its own")
+    for failure in failures:
+        print(f"FAILED: {failure}")
+    return 1 if failures else 0
+
+
 def stack(args):
     measured = {}
     for line in open(args.measured, encoding="utf-8", errors="replace"):
@@ -257,12 +298,17 @@ def main():
     c.add_argument("--sdcc", action="store_true")
     c.add_argument("--ram-rodata", action="store_true",
                    help="read-only data is copied to RAM on this target (AVR)")
+    p = sub.add_parser("port")
+    for opt in ("--name", "--port", "--budgets"):
+        p.add_argument(opt, required=True)
+    p.add_argument("--tools", default="")
+    p.add_argument("--objects", nargs="+", required=True)
     s = sub.add_parser("stack")
     for opt in ("--objdir", "--measured"):
         s.add_argument(opt, required=True)
     s.add_argument("--tools", default="")
     args = ap.parse_args()
-    return cost(args) if args.command == "cost" else stack(args)
+    return {"cost": cost, "port": port, "stack": stack}[args.command](args)
 
 
 if __name__ == "__main__":

@@ -74,6 +74,18 @@ static const struct row {
      .opened = 1,
      .call = OPEN,
      .pin = 22,
+     .want = TOVIX_ESP_IDF_ERR_CONFIG,
+     .err = ESP_ERR_INVALID_ARG},
+    {.what = "open: INT on GPIO 63",
+     .opened = 1,
+     .call = OPEN,
+     .pin = 63,
+     .want = TOVIX_ESP_IDF_ERR_CONFIG,
+     .err = ESP_ERR_INVALID_ARG},
+    {.what = "open: INT on GPIO 64, past any mask",
+     .opened = 1,
+     .call = OPEN,
+     .pin = 64,
      .want = TOVIX_ESP_IDF_ERR_CONFIG},
     {.what = "open: address 0x08", .call = OPEN, .addr = 0x08, .open_after = 1},
     {.what = "open: address 0x77", .call = OPEN, .addr = 0x77, .open_after = 1},
@@ -140,7 +152,7 @@ static const struct row {
     {.what = "write: no buffer",
      .opened = 1,
      .call = WRITE_NULL_BUF,
-     .len = 3,
+     .len = 1,
      .want = TOVIX_ESP_IDF_ERR_LENGTH,
      .open_after = 1},
     {.what = "write: no buffer, no data",
@@ -314,7 +326,7 @@ static void check_calls(const struct row *r, int ret, int8_t pin, uint8_t addr)
     const int16_t timeout = r->timeout_ms > 0 ? r->timeout_ms : TOVIX_ESP_IDF_TIMEOUT_MS;
     const int opening = r->call == OPEN || r->call == OPEN_NULL_BUS || r->call == OPEN_NULL_CFG;
     const int valid =
-        r->addr != 0x07 && r->addr != 0x78 && r->timeout_ms >= 0 && r->pin != 22 && r->call == OPEN;
+        r->addr != 0x07 && r->addr != 0x78 && r->timeout_ms >= 0 && r->pin < 64 && r->call == OPEN;
     int i;
 
     /* Open: the device added when the configuration is good, as a 7-bit
@@ -342,8 +354,9 @@ static void check_calls(const struct row *r, int ret, int8_t pin, uint8_t addr)
                     r->what, "the INT pin an input, pull-up on, pull-down and interrupt off");
     }
     /* A device added and then refused its pin is removed again. */
-    const int removes = (opening && valid && r->add == ESP_OK && r->gpio != ESP_OK && !r->no_pin) ||
-                        (r->call == CLOSE && r->opened);
+    const int refused_pin = r->gpio != ESP_OK || r->pin >= 22; /* the ESP32-C3 has GPIO 0 to 21 */
+    const int removes =
+        (opening && valid && r->add == ESP_OK && refused_pin && !r->no_pin) || (r->call == CLOSE && r->opened);
     port_expect(fake.rms == (unsigned)removes, r->what,
                 "i2c_master_bus_rm_device when a device goes");
     const int resets = r->call == CLOSE && ret == 0 && !r->no_pin;

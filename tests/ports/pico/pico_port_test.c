@@ -72,7 +72,7 @@ static const struct row {
     {"write: the longest", 1, WRITE, 0x24, 6, 1000, TOVIX_WRITE_MAX, 1, ALL, ALL, 0, 1, 1},
     {"write: one byte more", 1, WRITE, 0x24, 6, 1000, TOVIX_WRITE_MAX + 1U, 1, ALL, ALL,
      TOVIX_PICO_ERR_LENGTH, 0, 1},
-    {"write: no buffer", 1, WRITE_NULL_BUF, 0x24, 6, 1000, 3, 1, ALL, ALL, TOVIX_PICO_ERR_LENGTH, 0,
+    {"write: no buffer", 1, WRITE_NULL_BUF, 0x24, 6, 1000, 1, 1, ALL, ALL, TOVIX_PICO_ERR_LENGTH, 0,
      1},
     {"write: no buffer, no data", 1, WRITE_NULL_BUF, 0x24, 6, 1000, 0, 1, ALL, ALL, 0, 1, 1},
     {"write: address NACK (PICO_ERROR_GENERIC)", 1, WRITE, 0x24, 6, 1000, 3, 1, PICO_ERROR_GENERIC,

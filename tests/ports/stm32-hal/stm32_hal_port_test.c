@@ -112,7 +112,7 @@ static const struct row {
     {.what = "write: no buffer",
      .opened = 1,
      .call = WRITE_NULL_BUF,
-     .len = 3,
+     .len = 1,
      .want = TOVIX_STM32_HAL_ERR_LENGTH,
      .open_after = 1},
     {.what = "write: no data", .opened = 1, .call = WRITE, .calls = 1, .open_after = 1},
