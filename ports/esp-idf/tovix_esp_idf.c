@@ -61,7 +61,10 @@ int tovix_esp_idf_open(tovix_esp_idf_t *p_chip, const tovix_esp_idf_cfg_t *cfg,
         }
     }
     /* 0 ticks would end every transfer at once; -1 (forever) is refused above. */
-    p_chip->timeout_ms = cfg->timeout_ms != 0 ? cfg->timeout_ms : TOVIX_ESP_IDF_TIMEOUT_MS;
+    p_chip->timeout_ms = cfg->timeout_ms;
+    if (cfg->timeout_ms == 0) {
+        p_chip->timeout_ms = TOVIX_ESP_IDF_TIMEOUT_MS;
+    }
     p_chip->int_pin = cfg->int_pin;
     p_chip->key_reg = cfg->key_reg;
     p_chip->key_handler = handler;

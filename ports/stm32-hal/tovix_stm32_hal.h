@@ -30,6 +30,7 @@
 #define TOVIX_STM32_HAL_H
 
 #ifndef TOVIX_STM32_HAL_HEADER
+/** @brief The header that brings the family's HAL: CubeMX's main.h unless the build names another. */
 #define TOVIX_STM32_HAL_HEADER "main.h"
 #endif
 #include TOVIX_STM32_HAL_HEADER
