@@ -38,22 +38,23 @@ extern "C" {
  * @name Error codes
  * @{
  */
-#define TOVIX_ESP_IDF_ERR_LENGTH \
-    (-40) /**< more bytes than one write takes, or no buffer (nothing sent) */
-#define TOVIX_ESP_IDF_ERR_NACK                                                                    \
-    (-41) /**< ESP_ERR_INVALID_STATE: a NACK (address or data), lost arbitration, or the transfer \
-             timed out on the bus */
-#define TOVIX_ESP_IDF_ERR_BUSY \
-    (-42) /**< ESP_ERR_TIMEOUT: another task held the bus past the timeout */
-#define TOVIX_ESP_IDF_ERR_SDK    (-43) /**< any other esp_err_t (the handle's @c err says which) */
-#define TOVIX_ESP_IDF_ERR_NO_MEM (-44) /**< open: ESP_ERR_NO_MEM, no memory for the device */
-#define TOVIX_ESP_IDF_ERR_CONFIG \
-    (-45) /**< open: no bus, an address out of range, a bad INT pin or timeout */
-#define TOVIX_ESP_IDF_ERR_CLOSED (-46) /**< the chip is not open */
+/** more bytes than one write takes, or no buffer (nothing sent) */
+#define TOVIX_ESP_IDF_ERR_LENGTH (-40)
+/** ESP_ERR_INVALID_STATE: a NACK (address or data), lost arbitration, or a timeout on the bus */
+#define TOVIX_ESP_IDF_ERR_NACK (-41)
+/** ESP_ERR_TIMEOUT: another task held the bus past the timeout */
+#define TOVIX_ESP_IDF_ERR_BUSY (-42)
+/** any other esp_err_t (the handle's @c err says which) */
+#define TOVIX_ESP_IDF_ERR_SDK (-43)
+/** open: ESP_ERR_NO_MEM, no memory for the device */
+#define TOVIX_ESP_IDF_ERR_NO_MEM (-44)
+/** open: no bus, an address out of range, a negative timeout, a refused device or INT pin */
+#define TOVIX_ESP_IDF_ERR_CONFIG (-45)
+/** the chip is not open */
+#define TOVIX_ESP_IDF_ERR_CLOSED (-46)
 /** @} */
 
-/** @brief The bound of each transfer when the configuration gives 0: 50 ms, five ticks at 100 Hz.
- */
+/** @brief The bound of each transfer when the configuration gives 0: 50 ms (5 ticks at 100 Hz). */
 #define TOVIX_ESP_IDF_TIMEOUT_MS 50
 /** @brief The bus clock when the configuration gives 0: 100 kHz. */
 #define TOVIX_ESP_IDF_SCL_HZ 100000UL
@@ -67,12 +68,12 @@ struct i2c_master_dev_t; /* i2c_master_dev_handle_t */
 typedef struct {
     struct i2c_master_bus_t *bus; /**< the application's bus (i2c_master_bus_handle_t) */
     uint32_t scl_speed_hz;        /**< the chip's clock; 0 for #TOVIX_ESP_IDF_SCL_HZ */
-    int16_t timeout_ms;           /**< bound of each transfer in ms, at least one tick; 0 for
-                                     #TOVIX_ESP_IDF_TIMEOUT_MS */
-    int8_t int_pin;               /**< GPIO of the chip's INT line (low: a report is waiting), or
-                                     #TOVIX_ESP_IDF_NO_PIN */
-    uint8_t addr;                 /**< the chip's 7-bit address, TOVIX_ADDR_MIN to TOVIX_ADDR_MAX */
-    uint8_t key_reg;              /**< register the four-byte key report is read from (datasheet) */
+    /** bound of each transfer in ms, at least one tick; 0 for #TOVIX_ESP_IDF_TIMEOUT_MS */
+    int16_t timeout_ms;
+    /** GPIO of the chip's INT line (low: a report is waiting), or #TOVIX_ESP_IDF_NO_PIN */
+    int8_t int_pin;
+    uint8_t addr;    /**< the chip's 7-bit address, TOVIX_ADDR_MIN to TOVIX_ADDR_MAX */
+    uint8_t key_reg; /**< register the four-byte key report is read from (datasheet) */
 } tovix_esp_idf_cfg_t;
 
 /** @brief One chip on one bus; filled in by tovix_esp_idf_open(). */

@@ -37,17 +37,22 @@ extern "C" {
  * @name Error codes
  * @{
  */
-#define TOVIX_PICO_ERR_LENGTH \
-    (-50) /**< more bytes than one write takes, or no buffer (nothing sent) */
-#define TOVIX_PICO_ERR_ADDR_NACK \
-    (-51) /**< PICO_ERROR_GENERIC: no chip answered its address, or another abort */
-#define TOVIX_PICO_ERR_DATA_NACK (-52) /**< the chip refused a byte after its address */
-#define TOVIX_PICO_ERR_TIMEOUT   (-53) /**< PICO_ERROR_TIMEOUT: the transfer outlasted its timeout \
-                                        */
-#define TOVIX_PICO_ERR_SDK        (-54) /**< any other negative result of the SDK */
-#define TOVIX_PICO_ERR_SHORT_READ (-55) /**< the key report came back short */
-#define TOVIX_PICO_ERR_CONFIG     (-56) /**< open: no bus, or an address out of range */
-#define TOVIX_PICO_ERR_CLOSED     (-57) /**< the chip is not open */
+/** more bytes than one write takes, or no buffer (nothing sent) */
+#define TOVIX_PICO_ERR_LENGTH (-50)
+/** PICO_ERROR_GENERIC: no chip answered its address, or another abort */
+#define TOVIX_PICO_ERR_ADDR_NACK (-51)
+/** the chip refused the register or a data byte (a short byte count) */
+#define TOVIX_PICO_ERR_DATA_NACK (-52)
+/** PICO_ERROR_TIMEOUT: the transfer outlasted its timeout */
+#define TOVIX_PICO_ERR_TIMEOUT (-53)
+/** any other negative result of the SDK */
+#define TOVIX_PICO_ERR_SDK (-54)
+/** the key report came back short */
+#define TOVIX_PICO_ERR_SHORT_READ (-55)
+/** open: no bus, or an address out of range */
+#define TOVIX_PICO_ERR_CONFIG (-56)
+/** the chip is not open */
+#define TOVIX_PICO_ERR_CLOSED (-57)
 /** @} */
 
 /** @brief The bound of each transfer when the configuration gives 0: 25 ms. */
@@ -63,9 +68,9 @@ typedef struct {
     struct i2c_inst *i2c; /**< the bus, set up by the application: i2c0, i2c1 */
     uint8_t addr;         /**< the chip's 7-bit address, TOVIX_ADDR_MIN to TOVIX_ADDR_MAX */
     uint8_t key_reg;      /**< register the four-byte key report is read from (datasheet) */
-    uint8_t int_pin;      /**< GPIO of the chip's INT line (low: a report is waiting), or
-                             #TOVIX_PICO_NO_PIN */
-    uint32_t timeout_us;  /**< bound of each transfer in µs; 0 for #TOVIX_PICO_TIMEOUT_US */
+    /** GPIO of the chip's INT line (low: a report is waiting), or #TOVIX_PICO_NO_PIN */
+    uint8_t int_pin;
+    uint32_t timeout_us; /**< bound of each transfer in µs; 0 for #TOVIX_PICO_TIMEOUT_US */
 } tovix_pico_cfg_t;
 
 /** @brief One chip on one bus; filled in by tovix_pico_open(). */

@@ -30,7 +30,8 @@
 #define TOVIX_STM32_HAL_H
 
 #ifndef TOVIX_STM32_HAL_HEADER
-/** @brief The header that brings the family's HAL: CubeMX's main.h unless the build names another. */
+/** @brief The header that brings the family's HAL: CubeMX's main.h unless the build names another.
+ */
 #define TOVIX_STM32_HAL_HEADER "main.h"
 #endif
 #include TOVIX_STM32_HAL_HEADER
@@ -45,22 +46,22 @@ extern "C" {
  * @name Error codes
  * @{
  */
-#define TOVIX_STM32_HAL_ERR_LENGTH \
-    (-60) /**< more bytes than one write takes, or no buffer (nothing sent) */
-#define TOVIX_STM32_HAL_ERR_ADDR_NACK \
-    (-61) /**< HAL_I2C_ERROR_AF before any data byte: no chip answered its address */
-#define TOVIX_STM32_HAL_ERR_DATA_NACK \
-    (-62) /**< HAL_I2C_ERROR_AF on a data byte: the chip refused it */
-#define TOVIX_STM32_HAL_ERR_TIMEOUT \
-    (-63) /**< HAL_I2C_ERROR_TIMEOUT, or HAL_TIMEOUT: a wait outlasted the timeout */
-#define TOVIX_STM32_HAL_ERR_BUS \
-    (-64) /**< another HAL_ERROR: bus error, lost arbitration, START not generated */
-#define TOVIX_STM32_HAL_ERR_BUSY                                                                 \
-    (-65) /**< HAL_BUSY: the handle is not ready (not initialised, or in use), or the bus stayed \
-             busy */
-#define TOVIX_STM32_HAL_ERR_CONFIG \
-    (-66) /**< open: no handle, an address out of range, or a timeout of HAL_MAX_DELAY */
-#define TOVIX_STM32_HAL_ERR_CLOSED (-67) /**< the chip is not open */
+/** more bytes than one write takes, or no buffer (nothing sent) */
+#define TOVIX_STM32_HAL_ERR_LENGTH (-60)
+/** HAL_I2C_ERROR_AF before any data byte: no chip answered its address */
+#define TOVIX_STM32_HAL_ERR_ADDR_NACK (-61)
+/** HAL_I2C_ERROR_AF after the address: the chip refused a data byte */
+#define TOVIX_STM32_HAL_ERR_DATA_NACK (-62)
+/** HAL_I2C_ERROR_TIMEOUT, or HAL_TIMEOUT: a wait outlasted the timeout */
+#define TOVIX_STM32_HAL_ERR_TIMEOUT (-63)
+/** another HAL_ERROR: bus error, lost arbitration, START not generated */
+#define TOVIX_STM32_HAL_ERR_BUS (-64)
+/** HAL_BUSY: the handle is not ready or in use, or the bus stayed busy */
+#define TOVIX_STM32_HAL_ERR_BUSY (-65)
+/** open: no handle, an address out of range, or HAL_MAX_DELAY */
+#define TOVIX_STM32_HAL_ERR_CONFIG (-66)
+/** the chip is not open */
+#define TOVIX_STM32_HAL_ERR_CLOSED (-67)
 /** @} */
 
 /** @brief The bound of each call when the configuration gives 0: 25 ms (HAL ticks). */
@@ -69,19 +70,19 @@ extern "C" {
 /** @brief What tovix_stm32_hal_open() needs. */
 typedef struct {
     I2C_HandleTypeDef *hi2c; /**< the bus, initialised by the application (CubeMX: &hi2c1) */
-    GPIO_TypeDef
-        *int_port; /**< port of the chip's INT line (CubeMX: INT_GPIO_Port), or null: always read */
+    /** port of the chip's INT line (CubeMX: INT_GPIO_Port), or null: poll always reads */
+    GPIO_TypeDef *int_port;
     uint16_t int_pin; /**< its pin mask, GPIO_PIN_0 to GPIO_PIN_15 (CubeMX: INT_Pin) */
     uint8_t addr;     /**< the chip's 7-bit address, TOVIX_ADDR_MIN to TOVIX_ADDR_MAX */
     uint8_t key_reg;  /**< register the four-byte key report is read from (datasheet) */
-    uint32_t
-        timeout_ms; /**< bound of each call in HAL ticks (ms); 0 for #TOVIX_STM32_HAL_TIMEOUT_MS */
+    /** bound of each call in HAL ticks (ms); 0 for #TOVIX_STM32_HAL_TIMEOUT_MS */
+    uint32_t timeout_ms;
 } tovix_stm32_hal_cfg_t;
 
 /** @brief One chip on one bus; filled in by tovix_stm32_hal_open(). */
 typedef struct {
-    tovix_stm32_hal_cfg_t
-        cfg; /**< as opened, the timeout resolved; @c cfg.hi2c is null when closed */
+    /** as opened, the timeout resolved; @c cfg.hi2c is null when closed */
+    tovix_stm32_hal_cfg_t cfg;
     void (*key_handler)(void *p_arg, const uint8_t key_buf[]); /**< the driver's handler */
     void *key_arg;                                             /**< its argument */
 } tovix_stm32_hal_t;

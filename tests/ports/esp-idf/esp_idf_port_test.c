@@ -355,8 +355,8 @@ static void check_calls(const struct row *r, int ret, int8_t pin, uint8_t addr)
     }
     /* A device added and then refused its pin is removed again. */
     const int refused_pin = r->gpio != ESP_OK || r->pin >= 22; /* the ESP32-C3 has GPIO 0 to 21 */
-    const int removes =
-        (opening && valid && r->add == ESP_OK && refused_pin && !r->no_pin) || (r->call == CLOSE && r->opened);
+    const int removes = (opening && valid && r->add == ESP_OK && refused_pin && !r->no_pin) ||
+                        (r->call == CLOSE && r->opened);
     port_expect(fake.rms == (unsigned)removes, r->what,
                 "i2c_master_bus_rm_device when a device goes");
     const int resets = r->call == CLOSE && ret == 0 && !r->no_pin;

@@ -126,7 +126,8 @@ esp_err_t gpio_config(const gpio_config_t *pGPIOConfig)
     fake.gpio_configs++;
     fake.gpio = *pGPIOConfig;
     /* As the SDK: a mask with no pin, or with a pin the chip lacks, is refused. */
-    if (pGPIOConfig->pin_bit_mask == 0U || (pGPIOConfig->pin_bit_mask & ~SOC_GPIO_VALID_GPIO_MASK) != 0U) {
+    if (pGPIOConfig->pin_bit_mask == 0U ||
+        (pGPIOConfig->pin_bit_mask & ~SOC_GPIO_VALID_GPIO_MASK) != 0U) {
         return ESP_ERR_INVALID_ARG;
     }
     return fake.gpio_result;
