@@ -37,10 +37,11 @@ int tovix_esp_idf_open(tovix_esp_idf_t *p_chip, const tovix_esp_idf_cfg_t *cfg,
     }
     p_chip->dev = NULL;
     p_chip->err = ESP_OK;
-    /* A pin past 63 has no bit in gpio_config's mask; the SDK refuses any
-     * other pin that the chip lacks. */
+    /* A pin below 0 or past 63 has no bit in gpio_config's mask; the SDK
+     * refuses any other pin that the chip lacks. */
     if (cfg == NULL || cfg->bus == NULL || cfg->addr < TOVIX_ADDR_MIN ||
-        cfg->addr > TOVIX_ADDR_MAX || cfg->timeout_ms < 0 || cfg->int_pin > 63) {
+        cfg->addr > TOVIX_ADDR_MAX || cfg->timeout_ms < 0 || cfg->int_pin < TOVIX_ESP_IDF_NO_PIN ||
+        cfg->int_pin > 63) {
         return TOVIX_ESP_IDF_ERR_CONFIG;
     }
     dev_cfg.device_address = cfg->addr;

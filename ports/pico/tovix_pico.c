@@ -41,8 +41,10 @@ int tovix_pico_open(tovix_pico_t *p_chip, const tovix_pico_cfg_t *cfg,
         return TOVIX_PICO_ERR_CONFIG;
     }
     p_chip->cfg.i2c = NULL;
+    /* The SDK checks a pin only with its parameter assertions on. */
     if (cfg == NULL || cfg->i2c == NULL || cfg->addr < TOVIX_ADDR_MIN ||
-        cfg->addr > TOVIX_ADDR_MAX) {
+        cfg->addr > TOVIX_ADDR_MAX ||
+        (cfg->int_pin != TOVIX_PICO_NO_PIN && cfg->int_pin >= NUM_BANK0_GPIOS)) {
         return TOVIX_PICO_ERR_CONFIG;
     }
     p_chip->cfg = *cfg;

@@ -49,7 +49,7 @@ extern "C" {
 #define TOVIX_PICO_ERR_SDK (-54)
 /** the key report came back short */
 #define TOVIX_PICO_ERR_SHORT_READ (-55)
-/** open: no bus, or an address out of range */
+/** open: no bus, an address out of range, or an INT pin the chip lacks */
 #define TOVIX_PICO_ERR_CONFIG (-56)
 /** the chip is not open */
 #define TOVIX_PICO_ERR_CLOSED (-57)
@@ -90,7 +90,8 @@ typedef struct {
  * @param cfg     bus, address, report register, INT pin and timeout
  * @param handler key-report handler, called by tovix_pico_poll(); may be null
  * @param p_arg   its argument
- * @return 0, or #TOVIX_PICO_ERR_CONFIG (the handle stays closed)
+ * @return 0, or #TOVIX_PICO_ERR_CONFIG for no bus, an address out of range or an
+ *         INT pin at or past NUM_BANK0_GPIOS (the handle stays closed)
  */
 int tovix_pico_open(tovix_pico_t *p_chip, const tovix_pico_cfg_t *cfg,
                     void (*handler)(void *p_arg, const uint8_t key_buf[]), void *p_arg);

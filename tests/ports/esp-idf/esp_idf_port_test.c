@@ -87,6 +87,11 @@ static const struct row {
      .call = OPEN,
      .pin = 64,
      .want = TOVIX_ESP_IDF_ERR_CONFIG},
+    {.what = "open: INT on GPIO -2",
+     .opened = 1,
+     .call = OPEN,
+     .pin = -2,
+     .want = TOVIX_ESP_IDF_ERR_CONFIG},
     {.what = "open: address 0x08", .call = OPEN, .addr = 0x08, .open_after = 1},
     {.what = "open: address 0x77", .call = OPEN, .addr = 0x77, .open_after = 1},
     {.what = "open: address 0x07",
@@ -325,8 +330,8 @@ static void check_calls(const struct row *r, int ret, int8_t pin, uint8_t addr)
 {
     const int16_t timeout = r->timeout_ms > 0 ? r->timeout_ms : TOVIX_ESP_IDF_TIMEOUT_MS;
     const int opening = r->call == OPEN || r->call == OPEN_NULL_BUS || r->call == OPEN_NULL_CFG;
-    const int valid =
-        r->addr != 0x07 && r->addr != 0x78 && r->timeout_ms >= 0 && r->pin < 64 && r->call == OPEN;
+    const int valid = r->addr != 0x07 && r->addr != 0x78 && r->timeout_ms >= 0 && r->pin < 64 &&
+                      r->pin >= 0 && r->call == OPEN;
     int i;
 
     /* Open: the device added when the configuration is good, as a 7-bit

@@ -60,6 +60,9 @@ static const struct row {
     {"open: no INT pin", 0, OPEN, 0x24, NO_PIN, 1000, 0, 1, ALL, ALL, 0, 0, 1},
     {"open: address 0x08", 0, OPEN, 0x08, 6, 1000, 0, 1, ALL, ALL, 0, 0, 1},
     {"open: address 0x77", 0, OPEN, 0x77, 6, 1000, 0, 1, ALL, ALL, 0, 0, 1},
+    {"open: INT on GP29", 0, OPEN, 0x24, 29, 1000, 0, 1, ALL, ALL, 0, 0, 1},
+    {"open: INT on GP30, not on the chip", 1, OPEN, 0x24, 30, 1000, 0, 1, ALL, ALL,
+     TOVIX_PICO_ERR_CONFIG, 0, 0},
     {"open: address 0x07", 1, OPEN, 0x07, 6, 1000, 0, 1, ALL, ALL, TOVIX_PICO_ERR_CONFIG, 0, 0},
     {"open: address 0x78", 1, OPEN, 0x78, 6, 1000, 0, 1, ALL, ALL, TOVIX_PICO_ERR_CONFIG, 0, 0},
     {"open: no configuration", 1, OPEN_NULL_CFG, 0x24, 6, 1000, 0, 1, ALL, ALL,
@@ -165,6 +168,9 @@ static int run_row(const struct row *r)
     if (r->opened) {
         tovix_pico_cfg_t first = cfg;
         first.addr = 0x24;
+        if (first.int_pin != NO_PIN && first.int_pin >= NUM_BANK0_GPIOS) {
+            first.int_pin = 6;
+        }
         port_expect(tovix_pico_open(&chip, &first, handler, &reports) == 0, r->what,
                     "opened first");
     } else {

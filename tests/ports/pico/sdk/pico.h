@@ -9,4 +9,7 @@
 
 #include "pico/error.h"
 #include "pico/types.h"
+
+/* hardware/platform_defs.h, for the RP2040 (and the RP2350A). */
+#define NUM_BANK0_GPIOS 30
 #endif
