@@ -114,6 +114,36 @@ int port_conformance(tovix_dev_t *p_dev)
     return checks;
 }
 
+static unsigned keys;
+static uint8_t key_bytes[3];
+static void on_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
+{
+    if (p_arg == &keys) {
+        keys++;
+        key_bytes[0] = key_val;
+        key_bytes[1] = repeat_cnt;
+        key_bytes[2] = funkey_val;
+    }
+}
+
+int port_keys(tovix_dev_t *p_dev, void (*queue)(const uint8_t report[TOVIX_KEY_REPORT_LEN]),
+              int (*poll)(tovix_dev_t *p_dev))
+{
+    static const uint8_t event[TOVIX_KEY_REPORT_LEN] = {0x01, 21, 3, 0x7F};
+    static const uint8_t no_event[TOVIX_KEY_REPORT_LEN] = {0x00, 21, 3, 0x7F};
+
+    keys = 0U;
+    port_expect(tovix_key_cb_set(p_dev, on_key, &keys) == 0, "driver", "a key callback");
+    queue(event);
+    port_expect(poll(p_dev) == 1 && keys == 1U && key_bytes[0] == 21 && key_bytes[1] == 3 &&
+                    key_bytes[2] == 0x7F,
+                "driver: key report", "the user's callback gets key 21, repeat 3, keys 0x7F");
+    queue(no_event);
+    port_expect(poll(p_dev) == 1 && keys == 1U, "driver: report without event",
+                "no callback when the event bit is clear");
+    return 3;
+}
+
 int port_summary(int total)
 {
     printf("%d passed, %d failed\n", total - port_failures, port_failures);

@@ -30,6 +30,16 @@ void port_expect(int ok, const char *row, const char *what);
  */
 int port_conformance(tovix_dev_t *p_dev);
 
+/**
+ * The key path through the driver on an open record: registers a key
+ * callback, then a report with its event bit must reach it with its bytes,
+ * and one without must not. @p queue makes the SDK's double hold a report
+ * for the next read, with the INT line low; @p poll is the port's poll of the
+ * record's handle. Returns the number of checks.
+ */
+int port_keys(tovix_dev_t *p_dev, void (*queue)(const uint8_t report[TOVIX_KEY_REPORT_LEN]),
+              int (*poll)(tovix_dev_t *p_dev));
+
 /** Prints "N passed, N failed" for @p checks and returns the exit status. */
 int port_summary(int checks);
 

@@ -441,19 +441,20 @@ static int run_row(const struct row *r)
     return 1;
 }
 
-static unsigned keys;
-static uint8_t key_bytes[3];
-static void on_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
+/* A report waiting in the double, with INT low. */
+static void queue(const uint8_t report_bytes[TOVIX_KEY_REPORT_LEN])
 {
-    if (p_arg == &keys) {
-        keys++;
-        key_bytes[0] = key_val;
-        key_bytes[1] = repeat_cnt;
-        key_bytes[2] = funkey_val;
-    }
+    fake_reset();
+    fake.level = GPIO_PIN_RESET;
+    memcpy(fake.report, report_bytes, sizeof fake.report);
 }
 
-/* The driver on the layer: its writes, a key report, a failure, deinit. */
+static int poll(tovix_dev_t *p_dev)
+{
+    return tovix_stm32_hal_poll(&p_dev->plfm);
+}
+
+/* The driver on the layer: its writes, its key path, a failure, deinit. */
 static int through_driver(void)
 {
     const tovix_stm32_hal_cfg_t cfg = {&hi2c1, INT_GPIO_Port, INT_Pin, 0x24, 0x30, 0};
@@ -463,20 +464,7 @@ static int through_driver(void)
     fake_reset();
     fake_on_write = port_record;
     port_expect(tovix_init(&dev, &cfg) == &dev, "driver", "tovix_init on the layer");
-    port_expect(tovix_key_cb_set(&dev, on_key, &keys) == 0, "driver", "a key callback");
-    checks = port_conformance(&dev);
-
-    fake_reset();
-    fake.level = GPIO_PIN_RESET;
-    memcpy(fake.report, (const uint8_t[]){0x01, 21, 3, 0x7F}, 4);
-    port_expect(tovix_stm32_hal_poll(&dev.plfm) == 1 && keys == 1U && key_bytes[0] == 21 &&
-                    key_bytes[1] == 3 && key_bytes[2] == 0x7F,
-                "driver: key report", "the user's callback gets key 21, repeat 3, keys 0x7F");
-    fake_reset();
-    fake.level = GPIO_PIN_RESET;
-    memcpy(fake.report, (const uint8_t[]){0x00, 21, 3, 0x7F}, 4);
-    port_expect(tovix_stm32_hal_poll(&dev.plfm) == 1 && keys == 1U, "driver: report without event",
-                "no callback when the event bit is clear");
+    checks = port_conformance(&dev) + port_keys(&dev, queue, poll);
 
     fake_reset();
     fake.status = HAL_ERROR;
@@ -484,7 +472,7 @@ static int through_driver(void)
     port_expect(tovix_digitron_disp_reset(&dev) == TOVIX_STM32_HAL_ERR_ADDR_NACK, "driver: NACK",
                 "the layer's code handed back unchanged");
     port_expect(tovix_deinit(&dev) == 0, "driver: deinit", "closes the layer");
-    return checks + 5;
+    return checks + 3;
 }
 
 int main(void)
