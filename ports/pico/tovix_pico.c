@@ -77,7 +77,7 @@ int tovix_pico_write(tovix_pico_t *p_chip, uint8_t reg, const uint8_t *p_buf, ui
     for (i = 0U; i < len; i++) {
         frame[1U + i] = p_buf[i];
     }
-    return send(p_chip, frame, 1U + len, false);
+    return send(p_chip, frame, (uint8_t)(1U + len), false);
 }
 
 int tovix_pico_poll(tovix_pico_t *p_chip)

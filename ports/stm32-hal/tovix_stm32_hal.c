@@ -30,6 +30,12 @@ static int result(I2C_HandleTypeDef *hi2c, HAL_StatusTypeDef status, uint16_t si
     return TOVIX_STM32_HAL_ERR_BUS;
 }
 
+/* The chip's address as the HAL takes it: the 7-bit address shifted left by one. */
+static uint16_t hal_address(const tovix_stm32_hal_t *p_chip)
+{
+    return (uint16_t)(p_chip->cfg.addr << 1);
+}
+
 int tovix_stm32_hal_open(tovix_stm32_hal_t *p_chip, const tovix_stm32_hal_cfg_t *cfg,
                          void (*handler)(void *p_arg, const uint8_t key_buf[]), void *p_arg)
 {
@@ -54,7 +60,6 @@ int tovix_stm32_hal_open(tovix_stm32_hal_t *p_chip, const tovix_stm32_hal_cfg_t 
 int tovix_stm32_hal_write(tovix_stm32_hal_t *p_chip, uint8_t reg, const uint8_t *p_buf, uint8_t len)
 {
     I2C_HandleTypeDef *hi2c;
-    uint16_t dev_addr;
 
     if (p_chip == NULL || p_chip->cfg.hi2c == NULL) {
         return TOVIX_STM32_HAL_ERR_CLOSED;
@@ -63,15 +68,16 @@ int tovix_stm32_hal_write(tovix_stm32_hal_t *p_chip, uint8_t reg, const uint8_t 
         return TOVIX_STM32_HAL_ERR_LENGTH;
     }
     hi2c = p_chip->cfg.hi2c;
-    dev_addr = (uint16_t)(p_chip->cfg.addr << 1);
     if (len == 0U) {
         return result(
-            hi2c, HAL_I2C_Master_Transmit(hi2c, dev_addr, &reg, 1U, p_chip->cfg.timeout_ms), 1U);
+            hi2c,
+            HAL_I2C_Master_Transmit(hi2c, hal_address(p_chip), &reg, 1U, p_chip->cfg.timeout_ms),
+            1U);
     }
     /* The HAL takes the data as uint8_t * but only reads it in a blocking write. */
     return result(hi2c,
-                  HAL_I2C_Mem_Write(hi2c, dev_addr, reg, I2C_MEMADD_SIZE_8BIT, (uint8_t *)p_buf,
-                                    len, p_chip->cfg.timeout_ms),
+                  HAL_I2C_Mem_Write(hi2c, hal_address(p_chip), reg, I2C_MEMADD_SIZE_8BIT,
+                                    (uint8_t *)p_buf, len, p_chip->cfg.timeout_ms),
                   len);
 }
 
@@ -90,7 +96,7 @@ int tovix_stm32_hal_poll(tovix_stm32_hal_t *p_chip)
     }
     hi2c = p_chip->cfg.hi2c;
     ret = result(hi2c,
-                 HAL_I2C_Mem_Read(hi2c, (uint16_t)(p_chip->cfg.addr << 1), p_chip->cfg.key_reg,
+                 HAL_I2C_Mem_Read(hi2c, hal_address(p_chip), p_chip->cfg.key_reg,
                                   I2C_MEMADD_SIZE_8BIT, report, TOVIX_KEY_REPORT_LEN,
                                   p_chip->cfg.timeout_ms),
                  TOVIX_KEY_REPORT_LEN);
