@@ -8,6 +8,7 @@
 
 bus_log_t port_bus;
 int port_failures;
+void (*port_on_bus)(const char *op, unsigned arg, int got, int want, const bus_log_t *expected);
 
 void port_record(uint8_t reg, const uint8_t *data, uint8_t len)
 {
@@ -37,6 +38,10 @@ static void same(const char *op, unsigned arg, int got, int want)
     char what[96];
 
     checks++;
+    if (port_on_bus != NULL) {
+        port_on_bus(op, arg, got, want, &expected);
+        return;
+    }
     (void)snprintf(what, sizeof what, "argument %u: result %d (expected %d) and the writes", arg,
                    got, want);
     port_expect(got == want && bus_log_same(&port_bus, &expected), op, what);

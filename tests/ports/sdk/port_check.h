@@ -16,6 +16,15 @@ extern bus_log_t port_bus;
 /** Appends one register write to port_bus: the SDK doubles' fake_on_write. */
 void port_record(uint8_t reg, const uint8_t *data, uint8_t len);
 
+/**
+ * Where the bus is watched from outside (a board or an emulator whose bench
+ * records the transfers), each operation of port_conformance() is handed
+ * here with its result, the reference's result and the writes the reference
+ * expects, instead of being compared with port_bus. Null on the host.
+ */
+extern void (*port_on_bus)(const char *op, unsigned arg, int got, int want,
+                           const bus_log_t *expected);
+
 /** Failures so far. */
 extern int port_failures;
 

@@ -1,0 +1,37 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+# The vendor SDK kits the SDK ports are checked against: unchanged SDK
+# releases kept beside the project as test fixtures (never copied into it).
+# TOVIX_SDK_KITS is their folder, by default ../shared/sdk-kits beside the
+# project, or beside the origin of a clone made from such a checkout. Each
+# test takes its SDK from a variable of its own that defaults into it.
+if(NOT DEFINED TOVIX_SDK_KITS)
+  set(kits "${PROJECT_SOURCE_DIR}/../shared/sdk-kits")
+  if(NOT EXISTS "${kits}")
+    execute_process(COMMAND git -C "${PROJECT_SOURCE_DIR}" remote get-url origin
+                    OUTPUT_VARIABLE origin OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REGEX REPLACE "^file://" "" origin "${origin}")
+    if(origin AND EXISTS "${origin}/../shared/sdk-kits")
+      set(kits "${origin}/../shared/sdk-kits")
+    endif()
+  endif()
+  get_filename_component(kits "${kits}" ABSOLUTE)
+  set(TOVIX_SDK_KITS "${kits}" CACHE PATH "The folder of the vendor SDK kits (test fixtures)")
+endif()
+
+# tovix_sdk_path(VAR DEFAULT DOC) sets the cache variable VAR (an SDK's
+# path), by default DEFAULT, or the environment's VAR when it has one.
+function(tovix_sdk_path var default doc)
+  if(NOT DEFINED ${var} AND DEFINED ENV{${var}})
+    set(default "$ENV{${var}}")
+  endif()
+  set(${var} "${default}" CACHE PATH "${doc}")
+endfunction()
+
+# tovix_not_run(NAME LABEL WHAT) registers NAME under LABEL as an entry that
+# did not run, saying why: CTest lists it as skipped, and CI requires it to
+# run wherever the kits are.
+function(tovix_not_run name label why)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "not run: ${why}")
+  set_tests_properties(${name} PROPERTIES LABELS "${label}" SKIP_REGULAR_EXPRESSION "not run: ")
+endfunction()
