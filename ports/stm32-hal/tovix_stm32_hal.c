@@ -5,7 +5,9 @@
 
 /* A HAL status as this layer's code. After HAL_ERROR the handle tells why;
  * after a NACK, XferCount still equal to the size asked for means that no
- * data byte went out: the address (or the register byte) was refused. */
+ * data byte went out: the address was refused (or, in Mem_Read, the register
+ * byte). Mem_Write loads data byte 1 before a refused register byte's NACK
+ * shows, so that one counts as a data NACK. */
 static int result(I2C_HandleTypeDef *hi2c, HAL_StatusTypeDef status, uint16_t size)
 {
     uint32_t err;
@@ -17,6 +19,8 @@ static int result(I2C_HandleTypeDef *hi2c, HAL_StatusTypeDef status, uint16_t si
         return TOVIX_STM32_HAL_ERR_BUSY;
     }
     if (status == HAL_TIMEOUT) {
+        /* F4's transfers never return it (their waits end as HAL_ERROR with
+         * the timeout bit); kept for a HAL that does. */
         return TOVIX_STM32_HAL_ERR_TIMEOUT;
     }
     err = HAL_I2C_GetError(hi2c);

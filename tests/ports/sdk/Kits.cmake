@@ -35,3 +35,15 @@ function(tovix_not_run name label why)
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "not run: ${why}")
   set_tests_properties(${name} PROPERTIES LABELS "${label}" SKIP_REGULAR_EXPRESSION "not run: ")
 endfunction()
+
+# tovix_page_snippet(PAGE NAME OUT) writes the block of docs/PAGE marked
+# NAME to OUT, as a reader copies it, at configure time (again whenever the
+# page changes).
+function(tovix_page_snippet page name out)
+  set(page "${PROJECT_SOURCE_DIR}/docs/${page}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${page}")
+  get_filename_component(dir "${out}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  execute_process(COMMAND ${Python3_EXECUTABLE} "${PROJECT_SOURCE_DIR}/tests/doc_blocks.py" "${page}"
+                          ${name} --out "${out}" COMMAND_ERROR_IS_FATAL ANY)
+endfunction()

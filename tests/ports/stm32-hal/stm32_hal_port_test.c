@@ -130,6 +130,18 @@ static const struct row {
      .want = TOVIX_STM32_HAL_ERR_ADDR_NACK,
      .calls = 1,
      .open_after = 1},
+    /* HAL_I2C_Mem_Write loads data byte 1 before the register byte's NACK
+     * shows: a refused register reads as a data NACK. */
+    {.what = "write: register refused (AF, data byte 1 loaded: XferCount = Size - 1)",
+     .opened = 1,
+     .call = WRITE,
+     .len = 3,
+     .status = HAL_ERROR,
+     .error = HAL_I2C_ERROR_AF,
+     .sent = 1,
+     .want = TOVIX_STM32_HAL_ERR_DATA_NACK,
+     .calls = 1,
+     .open_after = 1},
     {.what = "write: data NACK (AF, XferCount < Size)",
      .opened = 1,
      .call = WRITE,

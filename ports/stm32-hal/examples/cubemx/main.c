@@ -4,8 +4,9 @@
  * the markers CubeMX keeps when it regenerates the file. The project has I2C1
  * enabled (hi2c1, 100 kHz), and a GPIO input with a pull-up labelled INT
  * (INT_Pin, INT_GPIO_Port in main.h). MX_I2C1_Init(), MX_GPIO_Init() and
- * SystemClock_Config() are CubeMX's own. A counter on the display; a key
- * pressed shows its number for a second. */
+ * SystemClock_Config() are CubeMX's own. A counter on the display's last two
+ * positions; a key pressed shows "Hit" and its number for a second. A failure
+ * shows "Err" and the code without its sign, as long as the display answers. */
 #include "main.h"
 
 /* USER CODE BEGIN Includes */
@@ -36,6 +37,16 @@ static void on_key(void *p_arg, uint8_t key, uint8_t repeat, uint8_t funkeys)
     (void)funkeys;
     last_key = key;
 }
+
+/* A number from 0 to 99 at pos and pos + 1; 0 or the first failing result. */
+static int show_2digits(uint8_t pos, uint32_t n)
+{
+    int ret = tovix_digitron_disp_num(&display, pos, (uint8_t)(n / 10U % 10U), 0, 0);
+
+    return ret != 0
+               ? ret
+               : tovix_digitron_disp_num(&display, (uint8_t)(pos + 1U), (uint8_t)(n % 10U), 0, 0);
+}
 /* USER CODE END 0 */
 
 int main(void)
@@ -49,26 +60,37 @@ int main(void)
     const tovix_stm32_hal_cfg_t cfg = {&hi2c1,     INT_GPIO_Port, INT_Pin,
                                        TOVIX_ADDR, TOVIX_KEY_REG, 0}; /* 0: 25 ms for each call */
     uint32_t count = 0;
-    if (tovix_init(&display, &cfg) == NULL) {
+    int ret;
+    if (tovix_init(&display, &cfg) == NULL || tovix_key_cb_set(&display, on_key, NULL) != 0) {
         Error_Handler();
     }
-    (void)tovix_key_cb_set(&display, on_key, NULL);
     /* USER CODE END 2 */
 
     while (1) {
         /* USER CODE BEGIN 3 */
+        ret = 0;
         if (last_key >= 0) {
-            (void)tovix_digitron_disp_str(&display, 0, "  KEY");
-            (void)tovix_digitron_disp_num(&display, 6, (uint8_t)(last_key / 10), 0, 0);
-            (void)tovix_digitron_disp_num(&display, 7, (uint8_t)(last_key % 10), 0, 0);
+            ret = tovix_digitron_disp_str(&display, 0, "Hit");
+            if (ret == 0) {
+                ret = show_2digits(4, (uint32_t)last_key);
+            }
             last_key = -1;
             HAL_Delay(1000);
+            if (ret == 0) {
+                ret = tovix_digitron_disp_str(&display, 0, "      "); /* blank 0 to 5 again */
+            }
         }
-        (void)tovix_digitron_disp_num(&display, 0, (uint8_t)(count / 10U % 10U), 0, 0);
-        (void)tovix_digitron_disp_num(&display, 1, (uint8_t)(count % 10U), 0, 0);
-        count++;
-        /* 0: INT high, nothing read; a negative code: the bus failed. */
-        (void)tovix_stm32_hal_poll(&display.plfm);
+        if (ret == 0) {
+            ret = show_2digits(10, count++);
+        }
+        if (ret == 0) {
+            ret = tovix_stm32_hal_poll(&display.plfm); /* 0: INT high; 1: a report handed on */
+        }
+        if (ret < 0) {
+            /* Best effort: the display shows it only if it still answers. */
+            (void)tovix_digitron_disp_str(&display, 0, "Err");
+            (void)show_2digits(4, (uint32_t)-ret);
+        }
         HAL_Delay(100);
         /* USER CODE END 3 */
     }

@@ -170,3 +170,8 @@ TickType_t xTaskGetTickCount(void)
 {
     return 0U;
 }
+
+const char *esp_err_to_name(esp_err_t code)
+{
+    return code == ESP_OK ? "ESP_OK" : "an esp_err_t";
+}

@@ -4,7 +4,7 @@
 """Builds a Pico SDK project that links the port, with the real SDK, and checks the build.
 
   build_pico.py --sdk SDK --board pico|pico2 --source DIR --build DIR --elf NAME
-                [--warnings FILE] [--at-os]
+                [--warnings FILE] [--at-os] [--define NAME=VALUE]...
   build_pico.py --build DIR --size CORE REPORT BUDGETS
 
 Configures and builds offline (no picotool, so no .uf2), in a fresh build
@@ -36,6 +36,7 @@ def main():
     for opt in ("--sdk", "--board", "--source", "--elf", "--warnings"):
         ap.add_argument(opt)
     ap.add_argument("--at-os", action="store_true")
+    ap.add_argument("--define", action="append", default=[])
     ap.add_argument("--size", nargs=3, metavar=("CORE", "REPORT", "BUDGETS"))
     args = ap.parse_args()
     return size(args.build, *args.size) if args.size else build(args)
@@ -62,6 +63,7 @@ def build(args):
         configure.append(f"-DCMAKE_PROJECT_INCLUDE={args.warnings}")
     if args.at_os:
         configure.append("-DCMAKE_BUILD_TYPE=MinSizeRel")
+    configure += [f"-D{d}" for d in args.define]
     try:
         run(*configure)
         run("cmake", "--build", args.build)

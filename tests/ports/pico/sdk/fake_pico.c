@@ -1,6 +1,7 @@
 /* SPDX-FileCopyrightText: 2026 The tovix authors
  * SPDX-License-Identifier: MIT */
 #include "fake_pico.h"
+#include "pico/stdio.h"
 
 #include <string.h>
 
@@ -186,4 +187,9 @@ void sleep_ms(uint32_t ms)
 void sleep_us(uint64_t us)
 {
     (void)us;
+}
+
+bool stdio_init_all(void)
+{
+    return true;
 }

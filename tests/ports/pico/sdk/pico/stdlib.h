@@ -3,5 +3,6 @@
 #ifndef PICO_STDLIB_H
 #define PICO_STDLIB_H
 #include "hardware/gpio.h"
+#include "pico/stdio.h"
 #include "pico/time.h"
 #endif
