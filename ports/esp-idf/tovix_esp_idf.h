@@ -3,7 +3,7 @@
 /**
  * @file tovix_esp_idf.h
  * @brief ESP-IDF platform layer: the chip as a device on an I2C master bus (driver/i2c_master.h,
- * v5.2 on).
+ * v5.2.2 on).
  *
  * The application creates the bus (i2c_new_master_bus(), with
  * @c trans_queue_depth 0) and owns it; other devices may share it. Open adds
@@ -40,7 +40,7 @@ extern "C" {
  */
 /** more bytes than one write takes, or no buffer (nothing sent) */
 #define TOVIX_ESP_IDF_ERR_LENGTH (-40)
-/** ESP_ERR_INVALID_STATE: a NACK (address or data), lost arbitration, or a timeout on the bus */
+/** ESP_ERR_INVALID_STATE: a NACK (address or data), lost arbitration, a timeout on the bus, or SDA held low */
 #define TOVIX_ESP_IDF_ERR_NACK (-41)
 /** ESP_ERR_TIMEOUT: another task held the bus past the timeout */
 #define TOVIX_ESP_IDF_ERR_BUSY (-42)
