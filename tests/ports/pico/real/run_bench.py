@@ -4,7 +4,12 @@
 """Runs the bench firmware on the emulated RP2040 and holds the bus to it.
 
   run_bench.py --node NODE --bench rp2040_bench.mjs --bootrom BIN --elf ELF --header tovix_pico.h
+  run_bench.py --node NODE --bench rp2040_bench.mjs --bootrom BIN --elf ELF --expect LOG -- BENCH-OPTION...
 
+The second form runs a program that never ends (an example): its whole log,
+bus and UART, must be LOG (comment lines aside).
+
+The first form runs the bench firmware (firmware/bench_fw.c).
 Checks, from the bench's log (rp2040_bench.mjs says its form):
 - each display operation: its result is the reference's, and the transfers
   the bench saw are exactly the writes the reference expects, START to STOP;
@@ -16,6 +21,7 @@ Checks, from the bench's log (rp2040_bench.mjs says its form):
   (from its header), with nothing sent after the fault.
 """
 import argparse
+import difflib
 import re
 import subprocess
 import sys
@@ -116,12 +122,26 @@ def check(log, code):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    for opt in ("--node", "--bench", "--bootrom", "--elf", "--header"):
+    for opt in ("--node", "--bench", "--bootrom", "--elf"):
         ap.add_argument(opt, required=True)
+    mode = ap.add_mutually_exclusive_group(required=True)
+    mode.add_argument("--header")
+    mode.add_argument("--expect")
+    ap.add_argument("bench_args", nargs="*")
     args = ap.parse_args()
-    p = subprocess.run([args.node, args.bench, "--bootrom", args.bootrom, "--elf", args.elf],
-                       capture_output=True, text=True, timeout=300)
+    p = subprocess.run([args.node, args.bench, "--bootrom", args.bootrom, "--elf", args.elf,
+                        *args.bench_args], capture_output=True, text=True, timeout=300)
     log = p.stdout.splitlines()
+    if args.expect:
+        print(p.stdout, end="")
+        print(p.stderr, end="", file=sys.stderr)
+        want = [l.rstrip("\n") for l in open(args.expect, encoding="utf-8") if l.strip() and not l.startswith("#")]
+        if p.returncode != 0 or log != want:
+            print(f"FAILED: the bench exited {p.returncode}; the log differs (- expected, + bench):")
+            sys.stdout.writelines(l + "\n" for l in difflib.unified_diff(want, log, lineterm="", n=2))
+            return 1
+        print(f"{len(want)} lines as expected")
+        return 0
     print("\n".join(l for l in log if not l.startswith("U E ")))
     if p.stderr:
         print(p.stderr, file=sys.stderr)

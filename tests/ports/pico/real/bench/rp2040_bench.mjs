@@ -3,6 +3,7 @@
 // The RP2040 bench: a firmware ELF of the real Pico SDK run on rp2040js, with
 // a model of the chip at 0x24 on I2C0 and its INT line on GP6.
 //   node rp2040_bench.mjs --bootrom BOOTROM.bin --elf FIRMWARE.elf [--max-ms 2000]
+//                         [--run-ms N] [--report-at MS B0 B1 B2 B3]
 // Prints, in the order things happened:
 //   "U <line>"          each line the firmware wrote on UART0;
 //   "S 48 07 .. P"      each transfer: S a START, Sr a repeated START, the
@@ -12,11 +13,14 @@
 //                       START" when the firmware reset a block stuck
 //                       mid-transfer;
 //   "INT low|high"      the chip's INT line;
-//   "ended after N ms"  at "done" from the firmware, in emulated time.
+//   "ended after N ms"  at "done" from the firmware, in emulated time; or
+//   "ran N ms"          with --run-ms, for a program that never ends (an example).
 // The firmware steers the chip by UART lines "! COMMAND": "nack-addr",
 // "nack-data N" (refuse the Nth byte after the address), "stuck" (never
 // answer the address), "answer" (back to normal), "report B0 B1 B2 B3"
-// (queue a key report and pull INT low until it has been read).
+// (queue a key report and pull INT low until it has been read);
+// --report-at does the same at a given emulated time, for a program that
+// sends no commands.
 //
 // Where this bench stands in for the RP2040 (gaps of rp2040js 1.4.1):
 // - An abort (a NACK) flushes the TX FIFO, which the RP2040 then reports as
@@ -81,7 +85,14 @@ const rom = readFileSync(option('--bootrom'));
 mcu.loadBootrom(new Uint32Array(rom.buffer, rom.byteOffset, rom.byteLength / 4));
 loadElf(mcu, option('--elf'));
 mcu.core.PC = 0x10000000; // the SDK's boot2, which goes on to the vector table
-const maxNanos = Number(option('--max-ms', '2000')) * 1e6;
+const runMs = option('--run-ms', '');
+const maxNanos = Number(runMs || option('--max-ms', '2000')) * 1e6;
+const reportAt = process.argv.indexOf('--report-at');
+let reportTimer = null; // [nanos, bytes] of a report the bench queues by itself
+if (reportAt >= 0) {
+  const [ms, ...bytes] = process.argv.slice(reportAt + 1, reportAt + 6);
+  reportTimer = [Number(ms) * 1e6, bytes.map((w) => parseInt(w, 16))];
+}
 
 const out = [];
 const emit = (line) => out.push(line);
@@ -206,6 +217,11 @@ mcu.uart[0].onByte = (value) => {
 // Run: instructions at 125 MHz, skipping to the next alarm while the core sleeps.
 const cycleNanos = 1e9 / 125e6;
 while (!done && clock.nanos < maxNanos) {
+  if (reportTimer !== null && clock.nanos >= reportTimer[0]) {
+    report = reportTimer[1];
+    reportTimer = null;
+    setInt(true);
+  }
   if (mcu.core.waiting) {
     const next = clock.nanosToNextAlarm;
     clock.tick(next > 0 ? next : cycleNanos);
@@ -214,6 +230,10 @@ while (!done && clock.nanos < maxNanos) {
   }
 }
 if (transfer !== null) emit(`${transfer.join(' ')} (open)`);
-emit(done ? `ended after ${Math.round(clock.nanos / 1e6)} ms` : `no "done" after ${option('--max-ms', '2000')} ms`);
+if (runMs) {
+  emit(`ran ${runMs} ms`);
+} else {
+  emit(done ? `ended after ${Math.round(clock.nanos / 1e6)} ms` : `no "done" after ${option('--max-ms', '2000')} ms`);
+}
 process.stdout.write(`${out.join('\n')}\n`);
-process.exit(done ? 0 : 1);
+process.exit(done || runMs ? 0 : 1);
