@@ -40,7 +40,8 @@ extern "C" {
  */
 /** more bytes than one write takes, or no buffer (nothing sent) */
 #define TOVIX_ESP_IDF_ERR_LENGTH (-40)
-/** ESP_ERR_INVALID_STATE: a NACK (address or data), lost arbitration, a timeout on the bus, or SDA held low */
+/** ESP_ERR_INVALID_STATE: a NACK (address or data), lost arbitration, a timeout on the bus,
+ *  or SDA held low (the I2C driver's bus clear fails alike) */
 #define TOVIX_ESP_IDF_ERR_NACK (-41)
 /** ESP_ERR_TIMEOUT: another task held the bus past the timeout */
 #define TOVIX_ESP_IDF_ERR_BUSY (-42)

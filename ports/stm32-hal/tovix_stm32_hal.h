@@ -50,9 +50,11 @@ extern "C" {
 #define TOVIX_STM32_HAL_ERR_LENGTH (-60)
 /** HAL_I2C_ERROR_AF before any data byte: no chip answered its address */
 #define TOVIX_STM32_HAL_ERR_ADDR_NACK (-61)
-/** HAL_I2C_ERROR_AF after the address: the chip refused a data byte, or in a write the register byte */
+/** HAL_I2C_ERROR_AF after the address: the chip refused a data byte, or in a write the
+ *  register byte (HAL_I2C_Mem_Write loads data byte 1 before that NACK shows) */
 #define TOVIX_STM32_HAL_ERR_DATA_NACK (-62)
-/** HAL_I2C_ERROR_TIMEOUT: a wait outlasted the timeout (also HAL_TIMEOUT, which F4's transfers never return) */
+/** HAL_I2C_ERROR_TIMEOUT: a wait outlasted the timeout; also HAL_TIMEOUT, which F4's
+ *  transfers never return */
 #define TOVIX_STM32_HAL_ERR_TIMEOUT (-63)
 /** another HAL_ERROR: bus error, lost arbitration, START not generated */
 #define TOVIX_STM32_HAL_ERR_BUS (-64)

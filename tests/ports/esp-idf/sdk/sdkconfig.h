@@ -4,6 +4,6 @@
  * the ESP32-C3's. */
 #ifndef SDKCONFIG_H
 #define SDKCONFIG_H
-#define CONFIG_IDF_TARGET           "esp32c3"
-#define CONFIG_IDF_TARGET_ESP32C3   1
+#define CONFIG_IDF_TARGET         "esp32c3"
+#define CONFIG_IDF_TARGET_ESP32C3 1
 #endif
