@@ -1,21 +1,30 @@
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
-# The vendor SDK kits the SDK ports are checked against: unchanged SDK
-# releases kept beside the project as test fixtures (never copied into it).
-# TOVIX_SDK_KITS is their folder, by default ../shared/sdk-kits beside the
-# project, or beside the origin of a clone made from such a checkout. Each
-# test takes its SDK from a variable of its own that defaults into it.
-if(NOT DEFINED TOVIX_SDK_KITS)
-  set(kits "${PROJECT_SOURCE_DIR}/../shared/sdk-kits")
-  if(NOT EXISTS "${kits}")
+# The kits of ../shared: test fixtures kept beside the project, never copied
+# into it (the Arduino cores' Wire.h headers; unchanged vendor SDK releases).
+# Each test takes its kit from a variable of its own, which defaults into
+# them, and registers as "not run" where the kit is missing.
+
+# tovix_shared_kit(OUT NAME) sets OUT to ../shared/NAME beside the project,
+# or beside the origin of a clone made from such a checkout when only that
+# one exists.
+function(tovix_shared_kit out name)
+  set(kit "${PROJECT_SOURCE_DIR}/../shared/${name}")
+  if(NOT EXISTS "${kit}")
     execute_process(COMMAND git -C "${PROJECT_SOURCE_DIR}" remote get-url origin
                     OUTPUT_VARIABLE origin OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     string(REGEX REPLACE "^file://" "" origin "${origin}")
-    if(origin AND EXISTS "${origin}/../shared/sdk-kits")
-      set(kits "${origin}/../shared/sdk-kits")
+    if(origin AND EXISTS "${origin}/../shared/${name}")
+      set(kit "${origin}/../shared/${name}")
     endif()
   endif()
-  get_filename_component(kits "${kits}" ABSOLUTE)
+  get_filename_component(kit "${kit}" ABSOLUTE)
+  set(${out} "${kit}" PARENT_SCOPE)
+endfunction()
+
+# TOVIX_SDK_KITS: the vendor SDK kits, which the SDK ports' sdk-real tests use.
+if(NOT DEFINED TOVIX_SDK_KITS)
+  tovix_shared_kit(kits sdk-kits)
   set(TOVIX_SDK_KITS "${kits}" CACHE PATH "The folder of the vendor SDK kits (test fixtures)")
 endif()
 
