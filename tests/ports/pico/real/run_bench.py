@@ -98,9 +98,13 @@ def check(log, code):
             report = "delivered"
         elif words[0] == "fault":
             tried[" ".join(words[1:-1])] = (int(words[-1]), seen)
-        elif words[:2] == ["poll", "1"] and words[2:] != ["0"]:
-            failures.append(f"{line}: the callback was not registered")
-        elif seen:
+        elif words[0] == "poll" and words not in (["poll", "0"], ["poll", "1", "0"]):
+            failures.append(f"{line}: expected 0 (INT high), or 1 and a callback registered")
+        elif words[0] == "conformance" and int(words[1]) != ops:
+            failures.append(f"{line}: {ops} operations came on UART")
+        elif words[0] == "deinit" and words[1] != "0":
+            failures.append(f"{line}: deinit failed")
+        if seen and words[0] not in ("op", "key", "fault"):
             # "poll 0" (INT high), "! ..." (after a fault: nothing sent after it), the rest
             failures.append(f"{line}: the bus carried {seen} before it")
     settle()
