@@ -21,11 +21,13 @@ to the budget port:esp-idf NAME of BUDGETS with REPORT
 import argparse
 import glob
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sdk"))
+from real_sdk import hold_port_size, kit_check  # noqa: E402
 
 PORT_SOURCES = ["tovix_esp_idf.c", "tovix_plfm_esp_idf.c"]
 
@@ -70,13 +72,8 @@ def main():
                     os.path.join(flat, "example_main.c"))
         if args.snippet:
             shutil.copy(args.snippet, os.path.join(flat, "snippet.c"))
-        p = subprocess.run([os.path.join(args.kit, "check.sh"), args.target, flat], capture_output=True,
-                           text=True, timeout=600)
-        print(p.stdout, end="")
-        print(p.stderr, end="", file=sys.stderr)
-        last = p.stdout.strip().splitlines()[-1] if p.stdout.strip() else ""
-        if p.returncode != 0 or not re.fullmatch(rf"{args.target}: \d+ files compiled", last):
-            print(f"FAILED: check.sh {args.target} exited {p.returncode}")
+        if kit_check([os.path.join(args.kit, "check.sh"), args.target, flat],
+                     rf"{args.target}: \d+ files compiled") is None:
             return 1
         if not args.size:
             return 0
@@ -87,10 +84,7 @@ def main():
             obj = os.path.join(flat, src + ".o")
             subprocess.run(cmd + ["-c", os.path.join(flat, src), "-o", obj], check=True)
             objects.append(obj)
-        print(subprocess.run([tools + "size", objects[0]], capture_output=True, text=True,
-                             check=True).stdout.replace(flat + "/", ""), end="")
-        return subprocess.run([sys.executable, report, "port", "--name", name, "--port", "esp-idf",
-                               "--budgets", budgets, "--tools", tools, "--objects", *objects[1:]]).returncode
+        return hold_port_size("esp-idf", name, tools, report, budgets, objects[0], objects[1:])
     finally:
         shutil.rmtree(flat, ignore_errors=True)
 

@@ -9,11 +9,14 @@
 
 Configures and builds offline (no picotool, so no .uf2), in a fresh build
 folder. --warnings gives the project FILE as CMAKE_PROJECT_INCLUDE (every
-warning an error on the project's own files). Then: the port's archive must
-hold its own three objects and none of the SDK's; the ELF's size is printed.
---size-at-os builds at -Os (MinSizeRel) and holds the port's objects to the
-budget port:pico CORE of BUDGETS with REPORT (verification/footprint/report.py),
-and prints the driver object's size beside it.
+warning an error on the project's own files); --at-os builds at -Os
+(MinSizeRel); --define hands the project a cache entry. Then: the port's
+archive must hold its own three objects and none of the SDK's; the ELF's size
+is printed.
+
+--size, on such a build, holds the port's objects to the budget port:pico
+CORE of BUDGETS with REPORT (verification/footprint/report.py), and prints
+the driver object's size beside it.
 """
 import argparse
 import glob
@@ -21,6 +24,9 @@ import os
 import shutil
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sdk"))
+from real_sdk import hold_port_size  # noqa: E402
 
 PORT_OBJECTS = ["tovix.c.o", "tovix_pico.c.o", "tovix_plfm_pico.c.o"]
 
@@ -48,11 +54,8 @@ def size(build_dir, core, report, budgets):
     if sorted(found) != sorted(PORT_OBJECTS):
         print(f"FAILED: {objdir} holds {sorted(found)}, not the port's objects")
         return 1
-    print(subprocess.run(["arm-none-eabi-size", found["tovix.c.o"]], capture_output=True, text=True,
-                         check=True).stdout, end="")
-    return subprocess.run([sys.executable, report, "port", "--name", core, "--port", "pico",
-                           "--budgets", budgets, "--tools", "arm-none-eabi-", "--objects",
-                           found["tovix_pico.c.o"], found["tovix_plfm_pico.c.o"]]).returncode
+    return hold_port_size("pico", core, "arm-none-eabi-", report, budgets, found["tovix.c.o"],
+                          [found["tovix_pico.c.o"], found["tovix_plfm_pico.c.o"]])
 
 
 def build(args):
@@ -71,20 +74,17 @@ def build(args):
         print(f"FAILED: {e}")
         return 1
 
-    failures = []
     archive = os.path.join(args.build, "tovix", "libtovix_pico.a")
     members = subprocess.run(["arm-none-eabi-ar", "t", archive], capture_output=True, text=True,
                              check=True).stdout.split()
     print(f"{archive}: {' '.join(members)}")
-    if sorted(members) != sorted(PORT_OBJECTS):
-        failures.append(f"libtovix_pico.a holds {len(members)} objects, not the port's own three")
     print(subprocess.run(["arm-none-eabi-size", os.path.join(args.build, args.elf)],
                          capture_output=True, text=True, check=True).stdout, end="")
-
-    for f in failures:
-        print(f"FAILED: {f}")
-    print(f"{args.source} for {args.board}: built with the real SDK" if not failures else "")
-    return 1 if failures else 0
+    if sorted(members) != sorted(PORT_OBJECTS):
+        print(f"FAILED: libtovix_pico.a holds {len(members)} objects, not the port's own three")
+        return 1
+    print(f"{args.source} for {args.board}: built with the real SDK")
+    return 0
 
 
 if __name__ == "__main__":

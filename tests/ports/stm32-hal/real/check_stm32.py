@@ -8,8 +8,8 @@
 
 Flattens tovix/, ports/stm32-hal/ and the example (its main.c under
 example/, with the project's main.h and what CubeMX generates beside it, from
-this folder), and with --snippet the page's snippet, into one scratch folder, and runs the kit's check.sh for DEVICE:
-C as gnu11 with -Wall -Wextra -Werror for a Cortex-M4F at -Os, linked whole
+this folder), and with --snippet the page's snippet, into one scratch folder,
+and runs the kit's check.sh for DEVICE: C as gnu11 with -Wall -Wextra -Werror for a Cortex-M4F at -Os, linked whole
 with the HAL, the startup file and a linker script. --size holds the port's
 two objects from that build to the budget port:stm32-hal CORE of BUDGETS with
 REPORT (verification/footprint/report.py), and prints the driver's beside it.
@@ -19,11 +19,12 @@ import glob
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "sdk"))
+from real_sdk import hold_port_size, kit_check  # noqa: E402
 
 
 def main():
@@ -46,29 +47,23 @@ def main():
         os.mkdir(os.path.join(flat, "example"))
         shutil.copy(os.path.join(args.root, "ports", "stm32-hal", "examples", "cubemx", "main.c"),
                     os.path.join(flat, "example"))
-        p = subprocess.run([os.path.join(args.kit, "check.sh"), args.device, flat], capture_output=True,
-                           text=True, env=dict(os.environ, CHECK_KEEP="1"), timeout=600)
-        print(p.stdout, end="")
-        print(p.stderr, end="", file=sys.stderr)
-        kept = re.search(r"^kept: (\S+)$", p.stdout, re.M)
+        # CHECK_KEEP: check.sh keeps its objects, in the folder it names on a line "kept: DIR".
+        out = kit_check([os.path.join(args.kit, "check.sh"), args.device, flat],
+                        rf"{args.device}: linked, text \d+ data \d+ bss \d+",
+                        env=dict(os.environ, CHECK_KEEP="1"))
+        if out is None:
+            return 1
+        src = os.path.join(re.search(r"^kept: (\S+)$", out, re.M)[1], "src")
         try:
-            last = p.stdout.strip().splitlines()[-1] if p.stdout.strip() else ""
-            if p.returncode != 0 or not re.fullmatch(rf"{args.device}: linked, text \d+ data \d+ bss \d+", last):
-                print(f"FAILED: check.sh {args.device} exited {p.returncode}")
-                return 1
             if not args.size:
                 return 0
             core, report, budgets = args.size
-            src = os.path.join(kept[1], "src")
-            print(subprocess.run(["arm-none-eabi-size", os.path.join(src, "tovix.c.o")],
-                                 capture_output=True, text=True, check=True).stdout, end="")
-            return subprocess.run([sys.executable, report, "port", "--name", core, "--port", "stm32-hal",
-                                   "--budgets", budgets, "--tools", "arm-none-eabi-", "--objects",
-                                   os.path.join(src, "tovix_stm32_hal.c.o"),
-                                   os.path.join(src, "tovix_plfm_stm32_hal.c.o")]).returncode
+            return hold_port_size("stm32-hal", core, "arm-none-eabi-", report, budgets,
+                                  os.path.join(src, "tovix.c.o"),
+                                  [os.path.join(src, "tovix_stm32_hal.c.o"),
+                                   os.path.join(src, "tovix_plfm_stm32_hal.c.o")])
         finally:
-            if kept:
-                shutil.rmtree(kept[1], ignore_errors=True)
+            shutil.rmtree(os.path.dirname(src), ignore_errors=True)
     finally:
         shutil.rmtree(flat, ignore_errors=True)
 
