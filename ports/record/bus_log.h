@@ -11,6 +11,10 @@
 
 #include "tovix.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 #define BUS_LOG_WRITES TOVIX_DIGIT_NUM /* the most a single operation makes: a full string */
 #define BUS_LOG_BYTES  TOVIX_WRITE_MAX /* the most a single write carries */
 
@@ -37,5 +41,9 @@ int bus_log_write(bus_log_t *log, uint8_t reg, const uint8_t *buf, uint8_t len);
 
 /** 1 when both logs hold the same writes (count, registers, lengths, bytes). */
 int bus_log_same(const bus_log_t *a, const bus_log_t *b);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif /* BUS_LOG_H */

@@ -4,7 +4,8 @@
 """Mutation gate: does the test suite notice a wrong byte, or a wrong error code?
 
 Makes every single-point mutant of each group of files (the driver,
-tovix/tovix.c and its register map tovix/tovix_regs.h; each port's layer
+tovix/tovix.c and its register map tovix/tovix_regs.h; the text helpers,
+tovix/tovix_text.c; each port's layer
 sources, as ports/ports.txt names them), builds each and runs the CTest
 entries labelled mutation.<group> against it. A mutant is killed when an
 entry fails, crashes or times out. It survives when all pass: then no test checks what that line does. A
@@ -49,11 +50,13 @@ WORK = os.path.join(ROOT, "build-mutation")
 # checks on the same source). A port's are its layer's host test, and whatever
 # else reaches the layer (for Linux, the tool's table of command lines).
 DRIVER = ["tovix/tovix.c", "tovix/tovix_regs.h"]
+# The text helpers beside the driver, with their own test program.
+TEXT = ["tovix/tovix_text.c"]
 
 
 def read_groups():
     """Group name -> the files it mutates."""
-    groups = {"driver": DRIVER}
+    groups = {"driver": DRIVER, "text": TEXT}
     with open(os.path.join(ROOT, "ports", "ports.txt"), encoding="utf-8") as f:
         for line in f:
             if re.match(r"[a-z]", line):
