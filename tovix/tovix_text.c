@@ -44,40 +44,50 @@ size_t tovix_text_len(const char *str)
     return n;
 }
 
+/* TOVIX_TEXT_ERR_CHAR when str has a character the chip cannot show (a '.'
+ * is a point), with the first one's index in *p_at; else 0. */
+static int tovix_text_bad(const char *str, size_t *p_at)
+{
+    size_t i;
+
+    for (i = 0U; str[i] != '\0'; i++) {
+        if ((str[i] != '.') && (tovix_char_code(str[i]) == TOVIX_CHAR_NONE)) {
+            *p_at = i;
+            return TOVIX_TEXT_ERR_CHAR;
+        }
+    }
+    return 0;
+}
+
 int tovix_text_check(uint8_t pos, const char *str, size_t *p_at)
 {
     unsigned int n = pos;
-    size_t i;
+    size_t i = 0U;
+    int ret;
 
     if ((str == NULL) || (pos >= TOVIX_DIGIT_NUM)) {
         return TOVIX_ERR_PARAM;
     }
-    for (i = 0U; str[i] != '\0'; i++) {
-        if ((str[i] != '.') && (tovix_char_code(str[i]) == TOVIX_CHAR_NONE)) {
-            if (p_at != NULL) {
-                *p_at = i;
-            }
-            return TOVIX_TEXT_ERR_CHAR;
+    ret = tovix_text_bad(str, &i);
+    if (ret == 0) {
+        while ((str[i] != '\0') && (n < TOVIX_DIGIT_NUM)) {
+            i = tovix_text_next(str, i);
+            n++;
+        }
+        if (str[i] != '\0') {
+            ret = TOVIX_TEXT_ERR_FIT;
         }
     }
-    i = 0U;
-    while ((str[i] != '\0') && (n < TOVIX_DIGIT_NUM)) {
-        i = tovix_text_next(str, i);
-        n++;
+    if ((ret != 0) && (p_at != NULL)) {
+        *p_at = i;
     }
-    if (str[i] != '\0') {
-        if (p_at != NULL) {
-            *p_at = i;
-        }
-        return TOVIX_TEXT_ERR_FIT;
-    }
-    return 0;
+    return ret;
 }
 
 int tovix_text_fixed(char *buf, uint8_t width, int32_t value, uint8_t decimals, uint8_t zero_pad)
 {
     uint32_t rest;
-    unsigned int digits = 1U;
+    unsigned int digits = decimals + 1U; /* a digit always stands before the point */
     unsigned int i;
     size_t at = 0U;
 
@@ -91,16 +101,10 @@ int tovix_text_fixed(char *buf, uint8_t width, int32_t value, uint8_t decimals, 
     while ((digits < TOVIX_TEXT_DIGITS_MAX) && (rest >= tovix_text_pow10(digits))) {
         digits++;
     }
-    if (digits <= decimals) {
-        digits = decimals + 1U; /* a digit always stands before the point */
-    }
-    if (width == 0U) {
-        width = (digits <= TOVIX_DIGIT_NUM) ? (uint8_t)digits : TOVIX_DIGIT_NUM;
-    }
-    if (digits > width) {
+    if (digits > ((width != 0U) ? width : TOVIX_DIGIT_NUM)) {
         return TOVIX_TEXT_ERR_FIT;
     }
-    for (i = width; i > digits; i--) {
+    for (i = width; i > digits; i--) { /* none for a width of 0 */
         buf[at++] = (zero_pad != 0U) ? '0' : ' ';
     }
     for (i = digits; i > 0U; i--) {
@@ -134,16 +138,16 @@ int tovix_text_double(char *buf, uint8_t width, double value, uint8_t decimals, 
     double scaled = value;
     unsigned int i;
 
-    if ((buf == NULL) || (width > TOVIX_DIGIT_NUM) || (value != value)) { /* NaN */
+    if (value != value) { /* NaN */
         return TOVIX_ERR_PARAM;
     }
     for (i = 0U; i < decimals; i++) {
         scaled *= 10.0;
     }
-    scaled = (scaled < 0.0) ? (scaled - 0.5) : (scaled + 0.5);
-    if (scaled <= -1.0) {
+    if (scaled <= -0.5) { /* rounds to -1 or below */
         return TOVIX_TEXT_ERR_NEGATIVE;
     }
+    scaled += 0.5;
     if (scaled >= 2147483648.0) {
         return TOVIX_TEXT_ERR_FIT;
     }
@@ -163,16 +167,19 @@ size_t tovix_text_frames(const char *str, uint8_t width)
 
 int tovix_text_frame(char *buf, const char *str, uint8_t width, size_t index)
 {
-    size_t i = 0U;
+    size_t i;
     size_t at = 0U;
     size_t n;
+    int ret;
 
     if ((buf == NULL) || (index >= tovix_text_frames(str, width))) {
         return TOVIX_ERR_PARAM; /* a null text or a bad width has no frames */
     }
-    if (tovix_text_check(0U, str, NULL) == TOVIX_TEXT_ERR_CHAR) {
-        return TOVIX_TEXT_ERR_CHAR;
+    ret = tovix_text_bad(str, &i);
+    if (ret != 0) {
+        return ret;
     }
+    i = 0U;
     for (n = 0U; n < index; n++) {
         i = tovix_text_next(str, i);
     }

@@ -96,11 +96,12 @@ TOVIX_API int tovix_text_int(char *buf, uint8_t width, int32_t value, uint8_t ze
 /**
  * @brief Formats @p value rounded to @p decimals digits after the point, right-aligned.
  *
- * Rounds half away from zero, then formats as tovix_text_fixed(): 12.345 with 2
- * decimals is "12.35". A value that rounds to 0 shows as 0, so -0.001 with 2
+ * Rounds half away from zero (as far as a @c double holds @p value exactly),
+ * then formats as tovix_text_fixed(): 0.125 with 2 decimals is "0.13". A value that rounds to 0 shows as 0, so -0.001 with 2
  * decimals is "0.00". Leave it out of a build by defining TOVIX_TEXT_NO_DOUBLE.
  *
- * @return as tovix_text_fixed(); #TOVIX_TEXT_ERR_FIT as well when the rounded
+ * @return as tovix_text_fixed() (a value below -0.5 is refused whatever else is
+ *         wrong); #TOVIX_TEXT_ERR_FIT as well when the rounded
  *         value times 10^@p decimals passes 2147483647; #TOVIX_ERR_PARAM for a NaN
  */
 TOVIX_API int tovix_text_double(char *buf, uint8_t width, double value, uint8_t decimals,

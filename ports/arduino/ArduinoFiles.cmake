@@ -9,6 +9,8 @@ set(TOVIX_ARDUINO_FILES
   LICENSE                                       LICENSE
   src/tovix.h                                   tovix/tovix.h
   src/tovix.c                                   tovix/tovix.c
+  src/tovix_text.h                              tovix/tovix_text.h
+  src/tovix_text.c                              tovix/tovix_text.c
   src/tovix_regs.h                              tovix/tovix_regs.h
   src/tovix_api.h                               tovix/tovix_api.h
   src/tovix_plfm_types.h                        ports/arduino/tovix_plfm_types.h

@@ -3,10 +3,10 @@
 #include "request.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "text.h"
+#include "tovix_text.h"
 
 void request_range_msg(char *msg, size_t size, const char *what, const char *shown, int negative,
                        unsigned long lo, unsigned long hi, int hex)
@@ -65,11 +65,42 @@ const char *request_char_set(void)
     return text;
 }
 
+uint8_t request_width(const request_t *rq)
+{
+    return rq->width != 0U ? rq->width : (uint8_t)(TOVIX_DIGIT_NUM - rq->pos);
+}
+
+/* The text a request shows (num, scroll, clear) in buf: 0 or the helper's code. */
+static int request_text(const request_t *rq, char *buf)
+{
+    switch (rq->op) {
+    case OP_NUM:
+        return tovix_text_fixed(buf, request_width(rq), rq->value, rq->decimals, rq->zero_pad);
+    case OP_SCROLL:
+        return tovix_text_frame(buf, rq->text, request_width(rq), rq->frame);
+    default: /* clear: a blank in every position */
+        memset(buf, ' ', TOVIX_DIGIT_NUM);
+        buf[TOVIX_DIGIT_NUM] = '\0';
+        return 0;
+    }
+}
+
 int request_run(tovix_dev_t *dev, const request_t *rq)
 {
+    char text[TOVIX_TEXT_SIZE];
+
     switch (rq->op) {
     case OP_STR:
         return tovix_digitron_disp_str(dev, rq->pos, rq->text);
+    case OP_NUM:
+    case OP_SCROLL:
+    case OP_CLEAR:
+        if (request_text(rq, text) != 0) {
+            return TOVIX_ERR_PARAM; /* request_check() says why */
+        }
+        return tovix_digitron_disp_str(dev, rq->op == OP_CLEAR ? 0U : rq->pos, text);
+    case OP_PROBE: /* the address and the register, no data: does the chip answer? */
+        return tovix_digitron_dispbuf_set(dev, 0U, rq->buf, 0U);
     case OP_CHAR:
         return tovix_digitron_disp_char(dev, rq->pos, rq->ch, rq->dp, rq->flash);
     case OP_DIGIT:
@@ -118,60 +149,6 @@ static int dry_run(const request_t *rq, bus_log_t *log)
     return ret;
 }
 
-/* The text's first n bytes shown from the request's position, dry. */
-static int dry_prefix(const request_t *rq, char *scratch, size_t n, bus_log_t *log)
-{
-    request_t part = *rq;
-
-    memcpy(scratch, rq->text, n);
-    scratch[n] = '\0';
-    part.text = scratch;
-    return dry_run(&part, log);
-}
-
-/* What the driver makes of a text, found by dry runs alone (it has the
- * rules: characters, points, the last position). The shortest prefix that
- * the driver treats as the whole text is what it takes of it: a refused
- * character is the prefix's last byte, and bytes past the prefix would not be
- * shown. Both properties hold for every longer prefix, so a bisection finds
- * it. Returns the prefix length; *ret is the whole text's result. */
-static size_t text_taken(const request_t *rq, bus_log_t *whole, int *ret)
-{
-    size_t len = strlen(rq->text);
-    size_t lo = 0U;
-    size_t hi = len;
-    char *scratch = malloc(len + 1U);
-    bus_log_t part;
-
-    *ret = dry_run(rq, whole);
-    if (scratch == NULL) {
-        return len;
-    }
-    while (lo < hi) {
-        size_t mid = lo + (hi - lo) / 2U;
-        int r = dry_prefix(rq, scratch, mid, &part);
-
-        if (r == *ret && bus_log_same(&part, whole)) {
-            hi = mid;
-        } else {
-            lo = mid + 1U;
-        }
-    }
-    free(scratch);
-    return lo;
-}
-
-/* The character that holds byte i of s: back to its first byte. */
-static const char *char_at(const char *s, size_t i)
-{
-    const char *p = s;
-
-    while (*p != '\0' && p + text_char_len(p) <= s + i) {
-        p += text_char_len(p);
-    }
-    return p;
-}
-
 static void refused(const char *ch, char *msg, size_t size)
 {
     char name[16];
@@ -182,9 +159,34 @@ static void refused(const char *ch, char *msg, size_t size)
 
 int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size)
 {
-    size_t taken;
+    char text[TOVIX_TEXT_SIZE];
+    char shown[128];
+    size_t at = 0U;
     int ret;
 
+    if (rq->op == OP_NUM || rq->op == OP_SCROLL) {
+        ret = request_text(rq, text);
+        if (ret == TOVIX_TEXT_ERR_NEGATIVE) {
+            (void)snprintf(msg, size, "number %s: must not be negative (the display has no minus)",
+                           text_shown(rq->text, shown, sizeof shown));
+            return TOVIX_ERR_PARAM;
+        }
+        if (ret == TOVIX_TEXT_ERR_FIT) {
+            (void)snprintf(msg, size, "number %s: does not fit in %u positions",
+                           text_shown(rq->text, shown, sizeof shown), request_width(rq));
+            return TOVIX_ERR_PARAM;
+        }
+        if (ret == TOVIX_TEXT_ERR_CHAR) {
+            (void)tovix_text_check(0U, rq->text, &at);
+            refused(rq->text + at, msg, size);
+            return TOVIX_ERR_PARAM;
+        }
+        if (ret != 0) {
+            (void)snprintf(msg, size, "%s: refused", rq->name);
+            return ret;
+        }
+        return dry_run(rq, log);
+    }
     if (rq->op != OP_STR) {
         ret = dry_run(rq, log);
         if (ret == TOVIX_ERR_PARAM && rq->op == OP_CHAR) {
@@ -194,17 +196,15 @@ int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size)
         }
         return ret;
     }
-    taken = text_taken(rq, log, &ret);
-    if (ret == TOVIX_ERR_PARAM) {
-        refused(char_at(rq->text, taken > 0U ? taken - 1U : 0U), msg, size);
-        return ret;
+    ret = tovix_text_check(rq->pos, rq->text, &at);
+    if (ret == TOVIX_TEXT_ERR_CHAR) {
+        refused(rq->text + at, msg, size); /* a character's first byte */
+        return TOVIX_ERR_PARAM;
     }
-    if (ret == 0 && taken < strlen(rq->text)) {
-        char shown[128];
-
+    if (ret == TOVIX_TEXT_ERR_FIT) {
         (void)snprintf(msg, size, "text \"%s\": does not fit in positions %u to %u",
                        text_shown(rq->text, shown, sizeof shown), rq->pos, TOVIX_DIGIT_NUM - 1U);
         return TOVIX_ERR_PARAM;
     }
-    return ret;
+    return dry_run(rq, log);
 }

@@ -12,9 +12,11 @@
 #include "bus_log.h"
 #include "tovix.h"
 
-/* The requests up to OP_SEG take a position first. */
+/* The requests up to OP_SCROLL take a position first. */
 enum op {
     OP_STR,
+    OP_NUM,
+    OP_SCROLL,
     OP_CHAR,
     OP_DIGIT,
     OP_RAW,
@@ -26,6 +28,8 @@ enum op {
     OP_RESET,
     OP_TEST,
     OP_CMD90,
+    OP_CLEAR,
+    OP_PROBE,
     OP_KEYS
 };
 
@@ -40,10 +44,15 @@ typedef struct {
     uint8_t on; /* segment on, cyclic shift */
     char ch;
     const char *text; /* str: the text; char: the character as given (UTF-8) */
-    uint16_t x;       /* on time, masks */
+    uint16_t x;       /* on time, masks; scroll: ms a frame */
     uint16_t y;       /* off time */
     uint8_t buf[TOVIX_DIGIT_NUM];
     uint8_t len;
+    int32_t value;     /* num: the number times 10^decimals */
+    uint8_t decimals;  /* num */
+    uint8_t width;     /* num, scroll: the field's positions from pos on, 0 for all */
+    uint8_t zero_pad;  /* num */
+    size_t frame;      /* scroll: which frame */
 } request_t;
 
 /* The message for a number out of lo..hi, for an argument shown as shown:
@@ -55,12 +64,16 @@ void request_range_msg(char *msg, size_t size, const char *what, const char *sho
 /* The characters the display shows, as the driver's lookup has them. */
 const char *request_char_set(void);
 
+/* The positions of the request's field: its width, or pos to the last. */
+uint8_t request_width(const request_t *rq);
+
 /* The request on the device. */
 int request_run(tovix_dev_t *dev, const request_t *rq);
 
 /* The request on the recording layer, into log: 0, or TOVIX_ERR_PARAM with
- * what the driver refuses said in msg (a character it cannot show, a text that
- * does not fit). */
+ * what is refused said in msg (a character the display cannot show, a text or
+ * a number that does not fit, a negative number). A text is refused whole:
+ * nothing of it would be shown. */
 int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size);
 
 #endif /* TOVIX_TOOLS_REQUEST_H */

@@ -20,7 +20,7 @@ def version():
 
 # tools/common first: its tovix_plfm_types.h is the one the driver is built with.
 DIRS = ["tools/common", "tovix", "ports/linux", "ports/record"]
-SOURCES = ["tovix/tovix.c", "ports/linux/tovix_linux.c", "ports/record/tovix_record.c",
+SOURCES = ["tovix/tovix.c", "tovix/tovix_text.c", "ports/linux/tovix_linux.c", "ports/record/tovix_record.c",
            "ports/record/bus_log.c", "tools/common/bus.c", "tools/common/text.c",
            "tools/common/request.c", "tools/common/plfm_dual.c"]
 

@@ -19,10 +19,13 @@
 #include "request.h"
 #include "text.h"
 #include "tovix.h"
+#include "tovix_text.h"
 
 #define EXIT_BUS     1
 #define EXIT_USAGE   2
 #define EXIT_TIMEOUT 3 /* keys -c N -t SEC: the time ran out before N events */
+
+#define SCROLL_MS 300UL /* scroll: default time of one frame */
 
 #define STR_(x) #x
 #define STR(x)  STR_(x)
@@ -45,13 +48,24 @@ static const char usage_text[] =
     "  -c, --count N         keys: stop after N events (default: no limit)\n"
     "  -t, --timeout SEC     keys: stop after SEC seconds (default: no limit)\n"
     "  -i, --interval MS     keys: read the report every MS ms (default 20)\n"
-    "  -j, --json            keys: print each event as one JSON object\n"
+    "  -j, --json            print one JSON object a line: each key event, or the writes\n"
+    "                        a command made (a dry run: would make)\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "\n"
     "Commands (positions 0 to %u; numbers in decimal or 0x hex):\n"
     "  str POS TEXT                show TEXT from POS on; a '.' lights the point of the\n"
-    "                              character before it\n"
+    "                              character before it; a character the display lacks, or\n"
+    "                              more than the positions left, refuses the whole text\n"
+    "  num POS VALUE [decimals N] [width N] [zero]\n"
+    "                              show the number VALUE (digits, with a '.' for decimals;\n"
+    "                              no minus) right-aligned in the positions from POS on, or in\n"
+    "                              WIDTH of them; decimals N rounds or extends it to N\n"
+    "                              digits after the point; zero pads with 0, not blanks\n"
+    "  scroll POS TEXT [MS]        move TEXT through the positions from POS on, one position\n"
+    "                              every MS ms (default %u), once\n"
+    "  clear                       show a blank in every position\n"
+    "  probe                       check that the chip answers: a write of no data bytes\n"
     "  char POS CH [dp] [flash]    show one character: %s\n"
     "  digit POS NUM [dp] [flash]  show the digit NUM, 0 to %u\n"
     "  raw POS [BYTE]...           write the display buffer from POS on, one byte a\n"
@@ -73,10 +87,13 @@ static const char usage_text[] =
     "\n"
     "Examples:\n"
     "  tovixctl -b 1 -a 0x24 str 0 12.34\n"
+    "  tovixctl -b 1 -a 0x24 num 0 3.14159 decimals 2\n"
+    "  tovixctl -b 1 -a 0x24 probe\n"
     "  tovixctl -n char 11 E dp\n"
     "  tovixctl -b 1 -a 0x24 -k 0x30 keys -c 1 -t 10\n"
     "\n"
-    "Exit status: 0 done; 1 the bus failed (or standard output could not be written);\n"
+    "Exit status: 0 done; 1 the bus failed, probe found no chip answering (or standard\n"
+    "output could not be written);\n"
     "2 a bad command line; 3 keys -c N -t SEC: the time ran out before N events.\n";
 
 static const struct {
@@ -86,6 +103,10 @@ static const struct {
     int max_args;
 } commands[] = {
     {"str", OP_STR, 2, 2},
+    {"num", OP_NUM, 2, 7},
+    {"scroll", OP_SCROLL, 2, 3},
+    {"clear", OP_CLEAR, 0, 0},
+    {"probe", OP_PROBE, 0, 0},
     {"char", OP_CHAR, 2, 4},
     {"digit", OP_DIGIT, 2, 4},
     {"raw", OP_RAW, 1, 1 + (int)TOVIX_DIGIT_NUM},
@@ -110,6 +131,7 @@ typedef struct {
     unsigned long count;
     unsigned long timeout_s;
     unsigned long interval_ms;
+    unsigned long scroll_ms;
     char seen[16];
 } options_t;
 
@@ -135,7 +157,8 @@ static int usage_error(const char *fmt, ...)
 
 static void usage(void)
 {
-    printf(usage_text, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, TOVIX_DIGIT_NUM - 1U, request_char_set(),
+    printf(usage_text, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, TOVIX_DIGIT_NUM - 1U, (unsigned)SCROLL_MS,
+           request_char_set(),
            TOVIX_DIGIT_MAX, TOVIX_SEG_NUM - 1U, TOVIX_DIGIT_NUM - 1U, TOVIX_FLASH_MIN_MS,
            TOVIX_FLASH_MAX_MS, TOVIX_FLASH_STEP_MS, TOVIX_POS_MASK, TOVIX_POS_MASK,
            TOVIX_CMD90_MAX);
@@ -229,6 +252,96 @@ static int parse_flags(request_t *rq, char **words, int n)
     return 1;
 }
 
+/* A number as written: digits with at most one '.', into its digits and its
+ * count of decimals. 0 with a message when it is none, or has more digits than
+ * an int32_t holds. */
+static int parse_fixed(const char *text, int32_t *value, uint8_t *decimals)
+{
+    const char *p = text;
+    const char *dot = NULL;
+    long long v = 0;
+
+    if (p[0] == '-' && ((p[1] >= '0' && p[1] <= '9') || p[1] == '.')) {
+        fprintf(stderr, "tovixctl: number %s: must not be negative (the display has no minus)\n",
+                shown(0, text));
+        return 0;
+    }
+    for (; *p != '\0'; p++) {
+        if (*p == '.' && dot == NULL) {
+            dot = p;
+        } else if (*p >= '0' && *p <= '9' && v <= INT32_MAX) {
+            v = v * 10 + (*p - '0');
+        } else if (*p < '0' || *p > '9') {
+            break;
+        }
+    }
+    if (*p != '\0' || p == text || (dot != NULL && p - text == 1)) {
+        fprintf(stderr, "tovixctl: number %s: not a number (digits, and a '.' for decimals)\n",
+                shown(0, text));
+        return 0;
+    }
+    if (v > INT32_MAX || (dot != NULL && p - dot - 1 > (long)TOVIX_DIGIT_NUM)) {
+        fprintf(stderr, "tovixctl: number %s: does not fit in %u positions\n", shown(0, text),
+                TOVIX_DIGIT_NUM);
+        return 0;
+    }
+    *value = (int32_t)v;
+    *decimals = dot != NULL ? (uint8_t)(p - dot - 1) : 0U;
+    return 1;
+}
+
+/* num's value to n decimals: zeros added, or digits dropped rounding half up. */
+static int set_decimals(request_t *rq, uint8_t n)
+{
+    long long v = rq->value;
+
+    for (; rq->decimals < n; rq->decimals++) {
+        v *= 10;
+        if (v > INT32_MAX) {
+            fprintf(stderr, "tovixctl: number %s: does not fit in %u positions\n",
+                    shown(0, rq->text), TOVIX_DIGIT_NUM);
+            return 0;
+        }
+    }
+    for (; rq->decimals > n; rq->decimals--) {
+        v = (v + 5) / 10;
+    }
+    rq->value = (int32_t)v;
+    return 1;
+}
+
+/* num's trailing words: decimals N, width N, zero; each once. */
+static int parse_num_words(request_t *rq, char **words, int n)
+{
+    unsigned long v;
+    int seen_decimals = 0;
+    int i;
+
+    for (i = 0; i < n; i++) {
+        if (strcmp(words[i], "zero") == 0 && rq->zero_pad == 0U) {
+            rq->zero_pad = 1U;
+        } else if (strcmp(words[i], "width") == 0 && rq->width == 0U && i + 1 < n) {
+            if (!parse_num("width", words[++i], 1UL, TOVIX_DIGIT_NUM - rq->pos, 0, &v)) {
+                return 0;
+            }
+            rq->width = (uint8_t)v;
+        } else if (strcmp(words[i], "decimals") == 0 && !seen_decimals && i + 1 < n) {
+            if (!parse_num("decimals", words[++i], 0UL, TOVIX_DIGIT_NUM - 1U, 0, &v)) {
+                return 0;
+            }
+            seen_decimals = 1;
+            if (!set_decimals(rq, (uint8_t)v)) {
+                return 0;
+            }
+        } else {
+            fprintf(stderr, "tovixctl: num: unknown or repeated word '%s' (decimals N, width N, "
+                            "zero)\n", shown(0, words[i]));
+            return 0;
+        }
+    }
+    return 1;
+}
+
 static int parse_request(request_t *rq, char **args, int n)
 {
     unsigned long v;
@@ -244,6 +357,20 @@ static int parse_request(request_t *rq, char **args, int n)
     switch (rq->op) {
     case OP_STR:
         rq->text = args[0];
+        return 1;
+    case OP_NUM:
+        rq->text = args[0];
+        return parse_fixed(args[0], &rq->value, &rq->decimals) &&
+               parse_num_words(rq, &args[1], n - 1);
+    case OP_SCROLL:
+        rq->text = args[0];
+        rq->x = (uint16_t)SCROLL_MS;
+        if (n == 2) {
+            if (!parse_num("time", args[1], 1UL, 60000UL, 0, &v)) {
+                return 0;
+            }
+            rq->x = (uint16_t)v;
+        }
         return 1;
     case OP_CHAR:
         if (text_chars(args[0]) != 1U) {
@@ -312,17 +439,44 @@ static int parse_request(request_t *rq, char **args, int n)
         return parse_u8("count", args[0], TOVIX_CMD90_MAX, &rq->a);
     case OP_RESET:
     case OP_TEST:
+    case OP_CLEAR:
+    case OP_PROBE:
     case OP_KEYS:
         return 1;
     }
     return 0;
 }
 
-static void print_log(const bus_log_t *log)
+/* The writes of a request: a line each, or with --json one object for them
+ * all: {"command": NAME, "dry_run": BOOL, "writes": [{"reg": R, "data": [B...]}...]},
+ * with "frame": N for scroll and "answers": true for probe on the bus. */
+static void print_log(const options_t *opt, const request_t *rq, const bus_log_t *log)
 {
     uint8_t n;
     uint8_t i;
 
+    if (opt->json) {
+        printf("{\"command\": \"%s\", \"dry_run\": %s, ", rq->name, opt->dry ? "true" : "false");
+        if (rq->op == OP_SCROLL) {
+            printf("\"frame\": %lu, ", (unsigned long)rq->frame);
+        }
+        if (rq->op == OP_PROBE && !opt->dry) {
+            printf("\"answers\": true, ");
+        }
+        printf("\"writes\": [");
+        for (n = 0U; n < log->count && n < BUS_LOG_WRITES; n++) {
+            printf("%s{\"reg\": %u, \"data\": [", n > 0U ? ", " : "", log->w[n].reg);
+            for (i = 0U; i < log->w[n].len; i++) {
+                printf("%s%u", i > 0U ? ", " : "", log->w[n].buf[i]);
+            }
+            printf("]}");
+        }
+        printf("]}\n");
+        return;
+    }
+    if (!opt->dry) {
+        return; /* a request on the bus prints nothing */
+    }
     for (n = 0U; n < log->count && n < BUS_LOG_WRITES; n++) {
         printf("write 0x%02x:", log->w[n].reg);
         for (i = 0U; i < log->w[n].len; i++) {
@@ -453,7 +607,7 @@ static const struct option long_opts[] = {
     {"version", no_argument, NULL, 'V'},       {NULL, 0, NULL, 0}};
 /* '+': stop at the command word; ':': a missing value is ours to report. */
 #define SHORT_OPTS "+:b:a:k:fnc:t:i:jhV"
-#define KEYS_ONLY  "kctij" /* options that only keys takes */
+#define KEYS_ONLY  "kcti" /* options that only keys takes */
 
 /* 1 when an option word takes the next word as its value (-c 1, --count 1). */
 static int takes_next(const char *word)
@@ -622,6 +776,43 @@ static int find_bus(options_t *opt)
     return 0;
 }
 
+/* The request on the device, or (dev null) its dry run, which log holds
+ * already; scroll: each frame in turn, MS apart. Prints the writes as asked. */
+static int show_frames(tovix_dev_t *dev, const options_t *opt, request_t *rq, bus_log_t *log)
+{
+    char msg[512];
+    size_t frames = rq->op == OP_SCROLL ? tovix_text_frames(rq->text, request_width(rq)) : 1U;
+
+    for (rq->frame = 0U; rq->frame < frames; rq->frame++) {
+        if (rq->frame > 0U) {
+            (void)request_check(rq, log, msg, sizeof msg); /* the first frame's passed */
+            if (dev != NULL) {
+                sleep_ms(rq->x);
+            }
+        }
+        if (dev != NULL) {
+            int ret = request_run(dev, rq);
+
+            if (ret != 0 && rq->op == OP_PROBE) {
+                if (opt->json) {
+                    printf("{\"command\": \"probe\", \"dry_run\": false, \"answers\": false}\n");
+                }
+                fprintf(stderr, "tovixctl: %s, address 0x%02x: no chip answers (%s)\n",
+                        shown(0, opt->dev), opt->info.cfg.addr, strerror(tovix_linux_errno(ret)));
+                return EXIT_BUS;
+            }
+            if (ret != 0) {
+                return bus_error(opt, tovix_linux_errno(ret));
+            }
+        }
+        print_log(opt, rq, log);
+        if (output_done(0) != 0) {
+            return EXIT_BUS;
+        }
+    }
+    return 0;
+}
+
 static int run(options_t *opt, int argc, char **argv)
 {
     request_t rq;
@@ -677,8 +868,7 @@ static int run(options_t *opt, int argc, char **argv)
         return EXIT_USAGE;
     }
     if (opt->dry) {
-        print_log(&log);
-        return 0;
+        return show_frames(NULL, opt, &rq, &log);
     }
     ret = find_bus(opt);
     if (ret != 0) {
@@ -688,15 +878,10 @@ static int run(options_t *opt, int argc, char **argv)
     if (tovix_init(&dev, &opt->info) == NULL) {
         return bus_error(opt, errno); /* the Linux layer's open sets it */
     }
-    if (rq.op == OP_KEYS) {
-        ret = watch_keys(&dev, opt);
-        (void)tovix_deinit(&dev);
-        return ret;
-    }
-    ret = request_run(&dev, &rq);
+    ret = rq.op == OP_KEYS ? watch_keys(&dev, opt) : show_frames(&dev, opt, &rq, &log);
     if (ret != 0) {
         (void)tovix_deinit(&dev);
-        return bus_error(opt, tovix_linux_errno(ret));
+        return ret;
     }
     ret = tovix_deinit(&dev);
     return ret != 0 ? bus_error(opt, tovix_linux_errno(ret)) : 0;

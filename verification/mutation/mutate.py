@@ -80,7 +80,7 @@ TOKEN = re.compile(r"""
 """, re.S | re.X)
 
 # Returned names whose value a replacement would only spell out.
-SAME_VALUE = {"TOVIX_ERR_PARAM": "-2", "NULL": "0"}
+SAME_VALUE = {"TOVIX_ERR_PARAM": "-2", "NULL": "0", "0U": "0"}
 SWAPS = {"+": ["-"], "-": ["+"], "|": ["&", "^"], "&": ["|", "^"], "^": ["|", "&"],
          "<<": [">>"], ">>": ["<<"], "<": ["<="], "<=": ["<"], ">": [">="], ">=": [">"],
          "==": ["!="], "!=": ["=="], "&&": ["||"], "||": ["&&"]}

@@ -64,7 +64,7 @@ def main():
 
     flat = tempfile.mkdtemp(prefix="tovix-esp-idf-")
     try:
-        for f in glob.glob(os.path.join(args.root, "tovix", "tovix.c")) + \
+        for f in glob.glob(os.path.join(args.root, "tovix", "tovix*.c")) + \
                 glob.glob(os.path.join(args.root, "tovix", "*.h")) + \
                 glob.glob(os.path.join(args.root, "ports", "esp-idf", "*.[ch]")):
             shutil.copy(f, flat)

@@ -11,7 +11,7 @@ Configures and builds offline (no picotool, so no .uf2), in a fresh build
 folder. --warnings gives the project FILE as CMAKE_PROJECT_INCLUDE (every
 warning an error on the project's own files); --at-os builds at -Os
 (MinSizeRel); --define hands the project a cache entry. Then: the port's
-archive must hold its own three objects and none of the SDK's; the ELF's size
+archive must hold its own four objects (the driver, its text helpers, the layer and its platform functions) and none of the SDK's; the ELF's size
 is printed.
 
 --size, on such a build, holds the port's objects to the budget port:pico
@@ -28,7 +28,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sdk"))
 from real_sdk import hold_port_size  # noqa: E402
 
-PORT_OBJECTS = ["tovix.c.o", "tovix_pico.c.o", "tovix_plfm_pico.c.o"]
+PORT_OBJECTS = ["tovix.c.o", "tovix_text.c.o", "tovix_pico.c.o", "tovix_plfm_pico.c.o"]
 
 
 def run(*cmd):
