@@ -4,9 +4,12 @@
 the same request makes the same writes, and the same bad argument is refused
 with the same message. TOVIXCTL names the tool."""
 import asyncio
+import json
 import os
 import subprocess
+import sys
 import threading
+from pathlib import Path
 from typing import Any, Callable, List, Tuple
 
 import pytest
@@ -39,6 +42,31 @@ REQUESTS: List[Tuple[str, Call, List[str]]] = [
     ("reset", lambda c: c.reset(), ["reset"]),
     ("test", lambda c: c.test(), ["test"]),
     ("cmd90", lambda c: c.cmd90(12), ["cmd90", "12"]),
+    # every parameter by its keyword
+    ("char by keywords", lambda c: c.char(pos=5, ch="A", dot=True), ["char", "5", "A", "dp"]),
+    ("digit by keywords", lambda c: c.digit(pos=1, n=7), ["digit", "1", "7"]),
+    ("segment by keywords", lambda c: c.segment(pos=3, seg=1, on=True), ["seg", "3", "1", "on"]),
+    ("raw by keywords", lambda c: c.raw(pos=11, data=b"\x80"), ["raw", "11", "0x80"]),
+    ("flash time by keywords", lambda c: c.flash_time(on_ms=500, off_ms=500),
+     ["flash-time", "500", "500"]),
+    ("flashing by keyword", lambda c: c.set_flashing(positions=[1]), ["flash", "0x2"]),
+    ("lit by keyword", lambda c: c.set_lit(positions=[11]), ["display", "0x800"]),
+    ("cmd90 by keyword", lambda c: c.cmd90(n=3), ["cmd90", "3"]),
+    # numbers: right-aligned to the last position, or in a width
+    ("number", lambda c: c.number(1234), ["num", "0", "1234"]),
+    ("number at a position", lambda c: c.number(7, pos=11), ["num", "11", "7"]),
+    ("number, decimals of an int", lambda c: c.number(5, decimals=2, pos=6),
+     ["num", "6", "5", "decimals", "2"]),
+    ("number, a float rounded", lambda c: c.number(3.14159, decimals=2, pos=8),
+     ["num", "8", "3.14159", "decimals", "2"]),
+    ("number, a float at 0 decimals", lambda c: c.number(2.5, pos=10), ["num", "10", "2.5", "decimals", "0"]),
+    ("number, width and zeros", lambda c: c.number(42, pos=2, width=5, zero_pad=True),
+     ["num", "2", "42", "width", "5", "zero"]),
+    ("number, the largest", lambda c: c.number(2147483647, pos=2), ["num", "2", "2147483647"]),
+    ("clear", lambda c: c.clear(), ["clear"]),
+    ("probe", lambda c: c.raw(0, b""), ["probe"]),
+    ("a marquee", lambda c: c.marquee("HELLo", pos=9, delay=0), ["scroll", "9", "HELLo"]),
+    ("a marquee's frame", lambda c: c.frame("123", 0, pos=10), ["num", "10", "12"]),
 ]
 
 # (a bad call, the same request to tovixctl, the exception)
@@ -58,6 +86,18 @@ REFUSED: List[Tuple[str, Call, List[str], type]] = [
     ("shift count", lambda c: c.shift(0, 12), ["shift", "0", "12"], ValueError),
     ("on time", lambda c: c.flash_time(65536, 0), ["flash-time", "65536", "0"], ValueError),
     ("cmd90 count", lambda c: c.cmd90(13), ["cmd90", "13"], ValueError),
+    ("negative number", lambda c: c.number(-5), ["num", "0", "-5"], ValueError),
+    ("negative float", lambda c: c.number(-0.5), ["num", "0", "-0.5"], ValueError),
+    ("number too long", lambda c: c.number(12345, pos=9), ["num", "9", "12345"], ValueError),
+    ("number past an int32", lambda c: c.number(2147483648), ["num", "0", "2147483648"], ValueError),
+    ("number's decimals past an int32", lambda c: c.number(2147483647, decimals=1),
+     ["num", "0", "2147483647", "decimals", "1"], ValueError),
+    ("number in too narrow a width", lambda c: c.number(123, width=2), None, ValueError),
+    ("number, a bool", lambda c: c.number(True), None, TypeError),
+    ("number, a str", lambda c: c.number("12"), None, TypeError),
+    ("number, NaN", lambda c: c.number(float("nan")), None, ValueError),
+    ("marquee with a char not shown", lambda c: c.marquee("HELLO"), ["scroll", "0", "HELLO"], ValueError),
+    ("frame past the last", lambda c: c.frame("123", 1), None, IndexError),
     ("flashing position", lambda c: c.set_flashing([12]), None, ValueError),
     ("a str for a number", lambda c: c.digit(0, "1"), None, TypeError),
     ("a float position", lambda c: c.text("1", pos=1.0), None, TypeError),
@@ -98,6 +138,37 @@ def test_refused_with_the_tools_message(chip: tovix.Chip, call: Call, args: Any,
         run = tool(*args)
         assert run.returncode == 2
         assert run.stderr == f"tovixctl: {raised.value}\n"
+
+
+def test_json_writes_equal_the_writes(chip: tovix.Chip) -> None:
+    run = tool("--json", "num", "8", "12.34")
+    assert run.returncode == 0, run.stderr
+    line = json.loads(run.stdout)
+    assert line["command"] == "num" and line["dry_run"] is True
+    assert [tovix.Write(w["reg"], bytes(w["data"])) for w in line["writes"]] == chip.number(12.34, 2, 8)
+
+
+def test_marquee_in_asyncio(chip: tovix.Chip) -> None:
+    assert asyncio.run(chip.marquee_async("12345", pos=9, delay=0)) == tool_writes(["scroll", "9", "12345"])
+    assert tovix.frames("12345", 3) == 3 and tovix.frames("1", 3) == 1
+
+
+def test_probe_on_a_dry_run_answers(chip: tovix.Chip) -> None:
+    assert chip.probe() is True
+
+
+def test_reprs_in_hex() -> None:
+    assert repr(tovix.Write(7, b"\x20\x01")) == "Write(0x07, bytes.fromhex('20 01'))"
+    assert eval(repr(tovix.Write(0x10, b"")), {"Write": tovix.Write}) == tovix.Write(0x10, b"")
+    with tovix.Chip(dry_run=True) as dry:
+        assert repr(dry) == "<tovix.Chip dry run, no address>"
+        assert dry.address is None
+    with tovix.Chip(dry_run=True, address=0x24) as dry:
+        assert repr(dry) == "<tovix.Chip dry run, address=0x24>"
+
+
+def test_version_is_the_tools() -> None:
+    assert tool("--version").stdout == f"tovixctl {tovix.__version__}\n"
 
 
 def test_a_key_report_comes_out_as_an_event(chip: tovix.Chip) -> None:
@@ -184,3 +255,13 @@ def test_help_shows_the_docstrings() -> None:
     for name in ("text", "char", "keys", "keys_async", "set_flashing"):
         assert getattr(tovix.Chip, name).__doc__
     assert "dry_run" in (tovix.Chip.__doc__ or "")
+
+
+def test_the_scoreboard_example_runs_dry() -> None:
+    example = Path(__file__).resolve().parents[2] / "tools" / "python" / "examples" / "scoreboard.py"
+    run = subprocess.run([sys.executable, str(example), "--dry-run"], capture_output=True, text=True,
+                         check=False)
+    assert run.returncode == 0, run.stderr
+    lines = run.stdout.splitlines()
+    assert lines[0] == "Write(0x07, bytes.fromhex('20 1f'))"  # clear: a blank at position 0
+    assert lines[-1] == "Write(0x07, bytes.fromhex('25 05'))"  # 99.5: its last digit

@@ -22,6 +22,19 @@ void request_range_msg(char *msg, size_t size, const char *what, const char *sho
     }
 }
 
+void request_number_msg(char *msg, size_t size, const char *number, int code, unsigned width)
+{
+    char shown[128];
+
+    (void)text_shown(number, shown, sizeof shown);
+    if (code == TOVIX_TEXT_ERR_NEGATIVE) {
+        (void)snprintf(msg, size, "number %s: must not be negative (the display has no minus)",
+                       shown);
+    } else {
+        (void)snprintf(msg, size, "number %s: does not fit in %u positions", shown, width);
+    }
+}
+
 /* Within a run of consecutive digits in code order. */
 static int digit_after(char ch, char prev)
 {
@@ -75,6 +88,9 @@ static int request_text(const request_t *rq, char *buf)
 {
     switch (rq->op) {
     case OP_NUM:
+        if (rq->is_real) {
+            return tovix_text_double(buf, request_width(rq), rq->real, rq->decimals, rq->zero_pad);
+        }
         return tovix_text_fixed(buf, request_width(rq), rq->value, rq->decimals, rq->zero_pad);
     case OP_SCROLL:
         return tovix_text_frame(buf, rq->text, request_width(rq), rq->frame);
@@ -166,14 +182,8 @@ int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size)
 
     if (rq->op == OP_NUM || rq->op == OP_SCROLL) {
         ret = request_text(rq, text);
-        if (ret == TOVIX_TEXT_ERR_NEGATIVE) {
-            (void)snprintf(msg, size, "number %s: must not be negative (the display has no minus)",
-                           text_shown(rq->text, shown, sizeof shown));
-            return TOVIX_ERR_PARAM;
-        }
-        if (ret == TOVIX_TEXT_ERR_FIT) {
-            (void)snprintf(msg, size, "number %s: does not fit in %u positions",
-                           text_shown(rq->text, shown, sizeof shown), request_width(rq));
+        if (ret == TOVIX_TEXT_ERR_NEGATIVE || ret == TOVIX_TEXT_ERR_FIT) {
+            request_number_msg(msg, size, rq->text, ret, request_width(rq));
             return TOVIX_ERR_PARAM;
         }
         if (ret == TOVIX_TEXT_ERR_CHAR) {

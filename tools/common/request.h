@@ -49,6 +49,8 @@ typedef struct {
     uint8_t buf[TOVIX_DIGIT_NUM];
     uint8_t len;
     int32_t value;     /* num: the number times 10^decimals */
+    double real;       /* num with is_real: the number, rounded to decimals */
+    uint8_t is_real;
     uint8_t decimals;  /* num */
     uint8_t width;     /* num, scroll: the field's positions from pos on, 0 for all */
     uint8_t zero_pad;  /* num */
@@ -60,6 +62,10 @@ typedef struct {
  * be negative" when negative is set. */
 void request_range_msg(char *msg, size_t size, const char *what, const char *shown, int negative,
                        unsigned long lo, unsigned long hi, int hex);
+
+/* The message for a number refused with the text helpers' code (negative, or
+ * not fitting in width positions), the number shown as given. */
+void request_number_msg(char *msg, size_t size, const char *number, int code, unsigned width);
 
 /* The characters the display shows, as the driver's lookup has them. */
 const char *request_char_set(void);

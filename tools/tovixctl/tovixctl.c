@@ -252,6 +252,16 @@ static int parse_flags(request_t *rq, char **words, int n)
     return 1;
 }
 
+/* Says why a number is refused; returns 0. */
+static int number_refused(const char *text, int code, unsigned width)
+{
+    char msg[256];
+
+    request_number_msg(msg, sizeof msg, text, code, width);
+    fprintf(stderr, "tovixctl: %s\n", msg);
+    return 0;
+}
+
 /* A number as written: digits with at most one '.', into its digits and its
  * count of decimals. 0 with a message when it is none, or has more digits than
  * an int32_t holds. */
@@ -262,9 +272,7 @@ static int parse_fixed(const char *text, int32_t *value, uint8_t *decimals)
     long long v = 0;
 
     if (p[0] == '-' && ((p[1] >= '0' && p[1] <= '9') || p[1] == '.')) {
-        fprintf(stderr, "tovixctl: number %s: must not be negative (the display has no minus)\n",
-                shown(0, text));
-        return 0;
+        return number_refused(text, TOVIX_TEXT_ERR_NEGATIVE, TOVIX_DIGIT_NUM);
     }
     for (; *p != '\0'; p++) {
         if (*p == '.' && dot == NULL) {
@@ -281,9 +289,7 @@ static int parse_fixed(const char *text, int32_t *value, uint8_t *decimals)
         return 0;
     }
     if (v > INT32_MAX || (dot != NULL && p - dot - 1 > (long)TOVIX_DIGIT_NUM)) {
-        fprintf(stderr, "tovixctl: number %s: does not fit in %u positions\n", shown(0, text),
-                TOVIX_DIGIT_NUM);
-        return 0;
+        return number_refused(text, TOVIX_TEXT_ERR_FIT, TOVIX_DIGIT_NUM);
     }
     *value = (int32_t)v;
     *decimals = dot != NULL ? (uint8_t)(p - dot - 1) : 0U;
@@ -298,9 +304,7 @@ static int set_decimals(request_t *rq, uint8_t n)
     for (; rq->decimals < n; rq->decimals++) {
         v *= 10;
         if (v > INT32_MAX) {
-            fprintf(stderr, "tovixctl: number %s: does not fit in %u positions\n",
-                    shown(0, rq->text), TOVIX_DIGIT_NUM);
-            return 0;
+            return number_refused(rq->text, TOVIX_TEXT_ERR_FIT, TOVIX_DIGIT_NUM);
         }
     }
     for (; rq->decimals > n; rq->decimals--) {

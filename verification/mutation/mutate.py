@@ -69,6 +69,8 @@ def read_groups():
 GROUPS = read_groups()
 ALL_FILES = [f for files in GROUPS.values() for f in files]
 TIMEOUT_S = 20
+# A group whose entries take milliseconds: a mutant that loops is given up on sooner.
+GROUP_TIMEOUT_S = {"text": 3}
 
 TOKEN = re.compile(r"""
     (?P<comment>/\*.*?\*/|//[^\n]*)
@@ -333,7 +335,7 @@ def run_mutant(worker, entries_of, group, path, text):
     if build.returncode != 0:
         return "uncompilable"
     tests = subprocess.run(["ctest", "--test-dir", bld, "--stop-on-failure", "--timeout",
-                            str(TIMEOUT_S), "-R", "^(" + "|".join(re.escape(e) for e in entries) + ")$"],
+                            str(GROUP_TIMEOUT_S.get(group, TIMEOUT_S)), "-R", "^(" + "|".join(re.escape(e) for e in entries) + ")$"],
                            capture_output=True, text=True)
     if "Not Run" in tests.stdout:  # a program the group's target does not build
         raise SystemExit(f"an entry of {group} did not run:\n{tests.stdout}")

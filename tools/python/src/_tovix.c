@@ -18,8 +18,13 @@
 #include "request.h"
 #include "text.h"
 #include "tovix.h"
+#include "tovix_text.h"
 
 #define MSG_MAX 512
+
+#define STR_(x)  #x
+#define STR(x)   STR_(x)
+#define VERSION  STR(TOVIX_VERSION_MAJOR) "." STR(TOVIX_VERSION_MINOR) "." STR(TOVIX_VERSION_PATCH)
 
 typedef struct {
     PyObject_HEAD tovix_dev_t dev;
@@ -30,6 +35,7 @@ typedef struct {
     int dry;
     char path[256];
     uint8_t addr;
+    uint8_t has_addr; /* a dry run may have none */
     uint8_t events; /* key events of the last poll, at most one a report */
     uint8_t event[TOVIX_KEY_REPORT_LEN - 1U];
 } chip_t;
@@ -272,6 +278,7 @@ static int chip_init(chip_t *self, PyObject *args, PyObject *kwds)
     info.cfg.force = force ? 1U : 0U;
     self->dry = dry;
     self->addr = info.cfg.addr;
+    self->has_addr = address != Py_None ? 1U : 0U;
     self->path[0] = '\0';
     if (!dry) {
         PyObject *text;
@@ -447,7 +454,9 @@ static PyObject *chip_text(chip_t *self, PyObject *const *args, Py_ssize_t nargs
 /* char() and digit(): a position, what to show, and the dot and flash flags. */
 static PyObject *one_position(chip_t *self, PyObject *args, PyObject *kwds, enum op op)
 {
-    static char *kwlist[] = {"pos", "value", "dot", "flash", NULL};
+    static char *kwlist_char[] = {"pos", "ch", "dot", "flash", NULL};
+    static char *kwlist_digit[] = {"pos", "n", "dot", "flash", NULL};
+    char **kwlist = op == OP_DIGIT ? kwlist_digit : kwlist_char;
     PyObject *pos;
     PyObject *value;
     int dot = 0;
@@ -502,15 +511,16 @@ static PyObject *chip_digit(chip_t *self, PyObject *args, PyObject *kwds)
     return one_position(self, args, kwds, OP_DIGIT);
 }
 
-static PyObject *chip_raw(chip_t *self, PyObject *args)
+static PyObject *chip_raw(chip_t *self, PyObject *args, PyObject *kwds)
 {
+    static char *kwlist[] = {"pos", "data", NULL};
     PyObject *pos;
     Py_buffer data;
     request_t rq;
     char msg[MSG_MAX];
 
     memset(&rq, 0, sizeof rq);
-    if (!PyArg_ParseTuple(args, "Oy*", &pos, &data)) {
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "Oy*", kwlist, &pos, &data)) {
         return NULL;
     }
     if (!get_u8(pos, "position", TOVIX_DIGIT_NUM - 1U, &rq.pos)) {
@@ -532,15 +542,16 @@ static PyObject *chip_raw(chip_t *self, PyObject *args)
     return make(self, &rq);
 }
 
-static PyObject *chip_segment(chip_t *self, PyObject *args)
+static PyObject *chip_segment(chip_t *self, PyObject *args, PyObject *kwds)
 {
+    static char *kwlist[] = {"pos", "seg", "on", NULL};
     PyObject *pos;
     PyObject *seg;
     int on;
     request_t rq;
 
     memset(&rq, 0, sizeof rq);
-    if (!PyArg_ParseTuple(args, "OOp", &pos, &seg, &on) ||
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "OOp", kwlist, &pos, &seg, &on) ||
         !get_u8(pos, "position", TOVIX_DIGIT_NUM - 1U, &rq.pos) ||
         !get_u8(seg, "segment", TOVIX_SEG_NUM - 1U, &rq.a)) {
         return NULL;
@@ -571,15 +582,16 @@ static PyObject *chip_shift(chip_t *self, PyObject *args, PyObject *kwds)
     return make(self, &rq);
 }
 
-static PyObject *chip_flash_time(chip_t *self, PyObject *args)
+static PyObject *chip_flash_time(chip_t *self, PyObject *args, PyObject *kwds)
 {
+    static char *kwlist[] = {"on_ms", "off_ms", NULL};
     PyObject *on;
     PyObject *off;
     unsigned long v;
     request_t rq;
 
     memset(&rq, 0, sizeof rq);
-    if (!PyArg_ParseTuple(args, "OO", &on, &off) || !get_num(on, "on time", 0UL, 0xFFFFUL, 0, &v)) {
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "OO", kwlist, &on, &off) || !get_num(on, "on time", 0UL, 0xFFFFUL, 0, &v)) {
         return NULL;
     }
     rq.x = (uint16_t)v;
@@ -606,14 +618,26 @@ static PyObject *mask_request(chip_t *self, PyObject *positions, enum op op, con
     return make(self, &rq);
 }
 
-static PyObject *chip_set_flashing(chip_t *self, PyObject *positions)
+static PyObject *positions_request(chip_t *self, PyObject *args, PyObject *kwds, enum op op,
+                                   const char *name)
 {
-    return mask_request(self, positions, OP_FLASH, "flash");
+    static char *kwlist[] = {"positions", NULL};
+    PyObject *positions;
+
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "O", kwlist, &positions)) {
+        return NULL;
+    }
+    return mask_request(self, positions, op, name);
 }
 
-static PyObject *chip_set_lit(chip_t *self, PyObject *positions)
+static PyObject *chip_set_flashing(chip_t *self, PyObject *args, PyObject *kwds)
 {
-    return mask_request(self, positions, OP_DISPLAY, "display");
+    return positions_request(self, args, kwds, OP_FLASH, "flash");
+}
+
+static PyObject *chip_set_lit(chip_t *self, PyObject *args, PyObject *kwds)
+{
+    return positions_request(self, args, kwds, OP_DISPLAY, "display");
 }
 
 static PyObject *no_argument(chip_t *self, enum op op, const char *name)
@@ -638,17 +662,171 @@ static PyObject *chip_test(chip_t *self, PyObject *unused)
     return no_argument(self, OP_TEST, "test");
 }
 
-static PyObject *chip_cmd90(chip_t *self, PyObject *n)
+static PyObject *chip_cmd90(chip_t *self, PyObject *args, PyObject *kwds)
 {
+    static char *kwlist[] = {"n", NULL};
+    PyObject *n;
     request_t rq;
 
     memset(&rq, 0, sizeof rq);
-    if (!get_u8(n, "count", TOVIX_CMD90_MAX, &rq.a)) {
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "O", kwlist, &n) ||
+        !get_u8(n, "count", TOVIX_CMD90_MAX, &rq.a)) {
         return NULL;
     }
     rq.op = OP_CMD90;
     rq.name = "cmd90";
     return make(self, &rq);
+}
+
+/* number(value, decimals=0, pos=0, width=None, zero_pad=False): an int or a
+ * float, right-aligned in width positions from pos (None: to the last). */
+static PyObject *chip_number(chip_t *self, PyObject *args, PyObject *kwds)
+{
+    static char *kwlist[] = {"value", "decimals", "pos", "width", "zero_pad", NULL};
+    PyObject *value;
+    PyObject *decimals = NULL;
+    PyObject *pos = NULL;
+    PyObject *width = Py_None;
+    PyObject *text;
+    PyObject *writes = NULL;
+    int zero_pad = 0;
+    request_t rq;
+
+    memset(&rq, 0, sizeof rq);
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "O|OOOp", kwlist, &value, &decimals, &pos, &width,
+                                     &zero_pad) ||
+        (decimals != NULL && !get_u8(decimals, "decimals", TOVIX_DIGIT_NUM - 1U, &rq.decimals)) ||
+        (pos != NULL && !get_u8(pos, "position", TOVIX_DIGIT_NUM - 1U, &rq.pos)) ||
+        (width != Py_None && !get_u8(width, "width", TOVIX_DIGIT_NUM - rq.pos, &rq.width))) {
+        return NULL;
+    }
+    if (width != Py_None && rq.width == 0U) {
+        return PyErr_Format(PyExc_ValueError, "width 0: must be 1 to %u", TOVIX_DIGIT_NUM - rq.pos);
+    }
+    if (PyFloat_Check(value)) {
+        rq.is_real = 1U;
+        rq.real = PyFloat_AS_DOUBLE(value);
+    } else if (PyLong_Check(value) && !PyBool_Check(value)) {
+        int overflow = 0;
+        long long v = PyLong_AsLongLongAndOverflow(value, &overflow);
+        unsigned i;
+
+        if (v == -1 && PyErr_Occurred()) {
+            return NULL;
+        }
+        for (i = 0U; i < rq.decimals && overflow == 0 && v >= 0 && v <= INT32_MAX; i++) {
+            v *= 10;
+        }
+        if (overflow != 0 || v < 0 || v > INT32_MAX) { /* the helper takes an int32_t */
+            char msg[MSG_MAX];
+            PyObject *shown = PyObject_Str(value);
+            const char *s = shown != NULL ? PyUnicode_AsUTF8(shown) : NULL;
+
+            if (s != NULL) {
+                request_number_msg(msg, sizeof msg, s,
+                                   overflow < 0 || v < 0 ? TOVIX_TEXT_ERR_NEGATIVE : TOVIX_TEXT_ERR_FIT,
+                                   request_width(&rq));
+                PyErr_SetString(PyExc_ValueError, msg);
+            }
+            Py_XDECREF(shown);
+            return NULL;
+        }
+        rq.value = (int32_t)v;
+    } else {
+        return PyErr_Format(PyExc_TypeError, "value: must be an int or a float, not %.100s",
+                            Py_TYPE(value)->tp_name);
+    }
+    rq.zero_pad = zero_pad ? 1U : 0U;
+    text = PyObject_Str(value);
+    rq.text = text != NULL ? PyUnicode_AsUTF8(text) : NULL;
+    if (rq.text != NULL) {
+        rq.op = OP_NUM;
+        rq.name = "number";
+        writes = make(self, &rq);
+    }
+    Py_XDECREF(text);
+    return writes;
+}
+
+static PyObject *chip_clear(chip_t *self, PyObject *unused)
+{
+    (void)unused;
+    return no_argument(self, OP_CLEAR, "clear");
+}
+
+/* frame(text, index, pos=0, width=None): one frame of a marquee. */
+static PyObject *chip_frame(chip_t *self, PyObject *args, PyObject *kwds)
+{
+    static char *kwlist[] = {"text", "index", "pos", "width", NULL};
+    const char *text;
+    Py_ssize_t len;
+    Py_ssize_t index;
+    PyObject *pos = NULL;
+    PyObject *width = Py_None;
+    request_t rq;
+
+    memset(&rq, 0, sizeof rq);
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "s#n|OO", kwlist, &text, &len, &index, &pos,
+                                     &width) ||
+        (pos != NULL && !get_u8(pos, "position", TOVIX_DIGIT_NUM - 1U, &rq.pos)) ||
+        (width != Py_None && !get_u8(width, "width", TOVIX_DIGIT_NUM - rq.pos, &rq.width))) {
+        return NULL;
+    }
+    if ((size_t)len != strlen(text)) {
+        PyErr_SetString(PyExc_ValueError, "text: embedded null character");
+        return NULL;
+    }
+    if (width != Py_None && rq.width == 0U) {
+        return PyErr_Format(PyExc_ValueError, "width 0: must be 1 to %u", TOVIX_DIGIT_NUM - rq.pos);
+    }
+    rq.text = text;
+    rq.op = OP_SCROLL;
+    rq.name = "scroll";
+    if (index < 0 || (size_t)index >= tovix_text_frames(text, request_width(&rq))) {
+        return PyErr_Format(PyExc_IndexError, "frame %zd: the text has %zu frames", index,
+                            tovix_text_frames(text, request_width(&rq)));
+    }
+    rq.frame = (size_t)index;
+    return make(self, &rq);
+}
+
+/* probe(): True when the chip answers a write of no data bytes. */
+static PyObject *chip_probe(chip_t *self, PyObject *unused)
+{
+    request_t rq;
+    PyObject *writes;
+
+    (void)unused;
+    memset(&rq, 0, sizeof rq);
+    rq.op = OP_PROBE;
+    rq.name = "probe";
+    writes = make(self, &rq);
+    if (writes != NULL) {
+        Py_DECREF(writes);
+        Py_RETURN_TRUE;
+    }
+    if (PyErr_ExceptionMatches(bus_error_type)) {
+        PyObject *type;
+        PyObject *exc;
+        PyObject *tb;
+        PyObject *err;
+        long no;
+
+        PyErr_Fetch(&type, &exc, &tb);
+        PyErr_NormalizeException(&type, &exc, &tb);
+        err = PyObject_GetAttrString(exc, "errno");
+        no = err != NULL ? PyLong_AsLong(err) : -1;
+        Py_XDECREF(err);
+        if (no == ENXIO || no == ENODEV || no == EREMOTEIO) { /* nothing answered */
+            Py_XDECREF(type);
+            Py_XDECREF(exc);
+            Py_XDECREF(tb);
+            PyErr_Clear();
+            Py_RETURN_FALSE;
+        }
+        PyErr_Restore(type, exc, tb);
+    }
+    return NULL;
 }
 
 /* One read of the key report: [] or [(key, repeat, function-key bits, active function keys)]. */
@@ -755,6 +933,9 @@ static PyObject *chip_get_bus(chip_t *self, void *unused)
 static PyObject *chip_get_address(chip_t *self, void *unused)
 {
     (void)unused;
+    if (!self->has_addr) {
+        Py_RETURN_NONE;
+    }
     return PyLong_FromUnsignedLong(self->addr);
 }
 
@@ -766,28 +947,41 @@ static PyMethodDef chip_methods[] = {
      "text(text, pos=0)\n--\n\nShows text from position pos on; a '.' lights the point of the "
      "character before it."},
     {"char", FN(chip_char), KW,
-     "char(pos, value, *, dot=False, flash=False)\n--\n\nShows one character at pos."},
+     "char(pos, ch, *, dot=False, flash=False)\n--\n\nShows one character at pos."},
     {"digit", FN(chip_digit), KW,
-     "digit(pos, value, *, dot=False, flash=False)\n--\n\nShows the digit value, 0 to 9, at pos."},
-    {"raw", FN(chip_raw), METH_VARARGS,
+     "digit(pos, n, *, dot=False, flash=False)\n--\n\nShows the digit n, 0 to 9, at pos."},
+    {"raw", FN(chip_raw), KW,
      "raw(pos, data)\n--\n\nWrites the display buffer from pos on, one byte a position (which "
      "bit drives which segment is the chip's)."},
-    {"segment", FN(chip_segment), METH_VARARGS,
-     "segment(pos, segment, on)\n--\n\nSwitches one segment, 0 to 7, of a position."},
+    {"segment", FN(chip_segment), KW,
+     "segment(pos, seg, on)\n--\n\nSwitches segment seg, 0 to 7, of a position."},
     {"shift", FN(chip_shift), KW,
      "shift(direction, count, *, cyclic=False)\n--\n\nShifts the display by count, 0 to 11 "
      "positions (command 0x50 + count for direction 1, 0x70 + count for 0; cyclic adds 0x10); "
      "which way each goes is the chip's."},
-    {"flash_time", FN(chip_flash_time), METH_VARARGS,
+    {"flash_time", FN(chip_flash_time), KW,
      "flash_time(on_ms, off_ms)\n--\n\nHow long a flashing position is on and off, in ms."},
-    {"set_flashing", FN(chip_set_flashing), METH_O,
+    {"set_flashing", FN(chip_set_flashing), KW,
      "set_flashing(positions)\n--\n\nThe positions that flash (the flash-control mask)."},
-    {"set_lit", FN(chip_set_lit), METH_O,
+    {"set_lit", FN(chip_set_lit), KW,
      "set_lit(positions)\n--\n\nThe positions that are lit (the display-control mask)."},
     {"reset", FN(chip_reset), METH_NOARGS, "reset()\n--\n\nSends the reset command (0x30)."},
     {"test", FN(chip_test), METH_NOARGS, "test()\n--\n\nSends the display-test command (0x40)."},
-    {"cmd90", FN(chip_cmd90), METH_O,
+    {"cmd90", FN(chip_cmd90), KW,
      "cmd90(n)\n--\n\nSends command 0x90 + n, n 0 to 12 (its effect is the chip's)."},
+    {"number", FN(chip_number), KW,
+     "number(value, decimals=0, pos=0, width=None, zero_pad=False)\n--\n\nShows the int or "
+     "float value with decimals digits after the point, right-aligned in width positions from "
+     "pos on (None: to the last), padded with blanks or zeros. A negative value (the display has "
+     "no minus) or one that does not fit raises ValueError; nothing is cut."},
+    {"clear", FN(chip_clear), METH_NOARGS, "clear()\n--\n\nShows a blank in every position."},
+    {"frame", FN(chip_frame), KW,
+     "frame(text, index, pos=0, width=None)\n--\n\nShows frame index of text as a marquee "
+     "through width positions from pos on (None: to the last): its positions index onwards, "
+     "padded with blanks; see tovix.frames()."},
+    {"probe", FN(chip_probe), METH_NOARGS,
+     "probe()\n--\n\nTrue when the chip answers a write of no data bytes, False when nothing "
+     "answers its address; another bus failure raises BusError. A dry run answers."},
     {"poll", FN(chip_poll), METH_NOARGS,
      "poll()\n--\n\nReads the key report once: [] or [(key, repeat, function_key_bits, "
      "active_function_keys)]."},
@@ -801,7 +995,7 @@ static PyGetSetDef chip_getset[] = {
     {"closed", (getter)chip_get_closed, NULL, "True once the chip is closed.", NULL},
     {"dry_run", (getter)chip_get_dry_run, NULL, "True for a chip without a bus.", NULL},
     {"bus", (getter)chip_get_bus, NULL, "The bus device, such as /dev/i2c-1 (None dry).", NULL},
-    {"address", (getter)chip_get_address, NULL, "The chip's 7-bit address.", NULL},
+    {"address", (getter)chip_get_address, NULL, "The chip's 7-bit address (None for a dry run without one).", NULL},
     {NULL, NULL, NULL, NULL, NULL}};
 
 static PyTypeObject chip_type = {
@@ -825,7 +1019,29 @@ static PyObject *char_set(PyObject *module, PyObject *unused)
     return PyUnicode_FromString(request_char_set());
 }
 
+static PyObject *frames(PyObject *module, PyObject *args, PyObject *kwds)
+{
+    static char *kwlist[] = {"text", "width", NULL};
+    const char *text;
+    Py_ssize_t len;
+    PyObject *width;
+    uint8_t w;
+
+    (void)module;
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "s#O", kwlist, &text, &len, &width) ||
+        !get_u8(width, "width", TOVIX_DIGIT_NUM, &w)) {
+        return NULL;
+    }
+    if (w == 0U) {
+        return PyErr_Format(PyExc_ValueError, "width 0: must be 1 to %u", TOVIX_DIGIT_NUM);
+    }
+    return PyLong_FromSize_t(tovix_text_frames(text, w));
+}
+
 static PyMethodDef module_methods[] = {
+    {"frames", FN(frames), KW,
+     "frames(text, width)\n--\n\nHow many frames a marquee of text has in width positions: "
+     "one a position past the field's width, or 1."},
     {"char_set", char_set, METH_NOARGS,
      "char_set()\n--\n\nThe characters the display shows, as the driver's table has them."},
     {NULL, NULL, 0, NULL}};
@@ -870,7 +1086,8 @@ PyMODINIT_FUNC PyInit__tovix(void)
     if (PyModule_AddObject(m, "Chip", (PyObject *)&chip_type) < 0 ||
         PyModule_AddIntConstant(m, "POSITIONS", TOVIX_DIGIT_NUM) < 0 ||
         PyModule_AddIntConstant(m, "ADDRESS_MIN", TOVIX_ADDR_MIN) < 0 ||
-        PyModule_AddIntConstant(m, "ADDRESS_MAX", TOVIX_ADDR_MAX) < 0) {
+        PyModule_AddIntConstant(m, "ADDRESS_MAX", TOVIX_ADDR_MAX) < 0 ||
+        PyModule_AddStringConstant(m, "VERSION", VERSION) < 0) {
         Py_DECREF(&chip_type);
         Py_DECREF(m);
         return NULL;

@@ -9,6 +9,7 @@ i2c-dev bus, or on a dry run that returns the register writes it would make::
 
     with tovix.Chip(bus=1, address=0x24, key_register=0x30) as chip:
         chip.text("12.34")
+        chip.number(3.14159, decimals=2, pos=8)
         for event in chip.keys(timeout=10, count=3):
             print(event.key, event.repeat, sorted(event.function_keys))
 
@@ -21,17 +22,22 @@ from __future__ import annotations
 import asyncio
 import time
 from types import TracebackType
-from typing import AsyncIterator, Callable, Iterator, Optional, Type
+from typing import AsyncIterator, Callable, Iterator, List, Optional, Type
 
 from . import _tovix
 from ._types import BusError, KeyEvent, Write
 
-__all__ = ["Chip", "BusError", "KeyEvent", "Write", "POSITIONS", "char_set"]
+__all__ = ["Chip", "BusError", "KeyEvent", "Write", "POSITIONS", "char_set", "frames",
+           "__version__"]
+
+__version__: str = _tovix.VERSION
+"""The release of the package and of the C driver underneath."""
 
 POSITIONS: int = _tovix.POSITIONS
 """Display positions, 0 to POSITIONS - 1."""
 
 char_set = _tovix.char_set
+frames = _tovix.frames
 
 
 class Chip(_tovix.Chip):
@@ -57,8 +63,41 @@ class Chip(_tovix.Chip):
 
     def __repr__(self) -> str:
         where = "dry run" if self.dry_run else f"bus={self.bus!r}"
+        address = "no address" if self.address is None else f"address=0x{self.address:02x}"
         state = ", closed" if self.closed else ""
-        return f"<tovix.Chip {where}, address=0x{self.address:02x}{state}>"
+        return f"<tovix.Chip {where}, {address}{state}>"
+
+    def _field(self, pos: int, width: Optional[int]) -> int:
+        return POSITIONS - pos if width is None else width
+
+    def marquee(self, text: str, pos: int = 0, width: Optional[int] = None,
+                delay: float = 0.3) -> List[Write]:
+        """Moves ``text`` through ``width`` positions from ``pos`` on (None: to the
+        last), one position every ``delay`` seconds, once: each frame of
+        :func:`frames` in turn. Blanks around the text make it come in from the
+        right and leave to the left. Returns the writes of every frame.
+
+        A character the display lacks raises ValueError before anything is sent.
+        """
+        if not delay >= 0:
+            raise ValueError(f"delay {delay}: must not be negative")
+        writes = self.frame(text, 0, pos=pos, width=width)
+        for index in range(1, frames(text, self._field(pos, width))):
+            time.sleep(delay)
+            writes += self.frame(text, index, pos=pos, width=width)
+        return writes
+
+    async def marquee_async(self, text: str, pos: int = 0, width: Optional[int] = None,
+                            delay: float = 0.3) -> List[Write]:
+        """:meth:`marquee` for asyncio: each frame is shown from a worker thread,
+        and the waits are ``asyncio.sleep``, so the event loop goes on meanwhile."""
+        if not delay >= 0:
+            raise ValueError(f"delay {delay}: must not be negative")
+        writes = await asyncio.to_thread(self.frame, text, 0, pos=pos, width=width)
+        for index in range(1, frames(text, self._field(pos, width))):
+            await asyncio.sleep(delay)
+            writes += await asyncio.to_thread(self.frame, text, index, pos=pos, width=width)
+        return writes
 
     def read_key(self) -> Optional[KeyEvent]:
         """Reads the key report once: the event it holds, or None."""

@@ -12,6 +12,10 @@ class Write(NamedTuple):
     register: int
     data: bytes
 
+    def __repr__(self) -> str:
+        """In hex, as tovixctl prints a write: ``Write(0x07, bytes.fromhex('20 01'))``."""
+        return f"Write(0x{self.register:02x}, bytes.fromhex('{self.data.hex(' ')}'))"
+
 
 class KeyEvent(NamedTuple):
     """A key event from the chip's key report.
