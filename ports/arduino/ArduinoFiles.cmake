@@ -16,6 +16,7 @@ set(TOVIX_ARDUINO_FILES
   src/tovix_plfm_types.h                        ports/arduino/tovix_plfm_types.h
   src/tovix_arduino.h                           ports/arduino/tovix_arduino.h
   src/tovix_arduino.cpp                         ports/arduino/tovix_arduino.cpp
+  src/Tovix.cpp                                 ports/arduino/Tovix.cpp
   examples/TovixDisplay/TovixDisplay.ino        ports/arduino/examples/TovixDisplay/TovixDisplay.ino
   examples/TovixKeys/TovixKeys.ino              ports/arduino/examples/TovixKeys/TovixKeys.ino
   examples/TovixDisplayC/TovixDisplayC.ino      ports/arduino/examples/TovixDisplayC/TovixDisplayC.ino)

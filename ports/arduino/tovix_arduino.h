@@ -20,6 +20,7 @@
 #define TOVIX_ARDUINO_H
 
 #include "tovix.h"
+#include "tovix_text.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -123,8 +124,9 @@ public:
     {
         return code_ == 0;
     }
-    /** @brief 0, or the call's negative code: -2 a bad argument, else the layer's
-     * (TOVIX_ARDUINO_ERR_*). */
+    /** @brief 0, or the call's negative code: -2 a bad argument; -3, -4, -5 a text or a
+     * number refused whole (TOVIX_TEXT_ERR_*: a character the display lacks, too long,
+     * negative); else the layer's (TOVIX_ARDUINO_ERR_*). */
     int code() const
     {
         return code_;
@@ -142,27 +144,33 @@ private:
  * not. begin() returns bool, and lastError() keeps its code. The C record
  * stays reachable through dev(), for the C API.
  *
+ * It is a Print, too: print() shows text and numbers from the cursor on, each
+ * whole or not at all (a character the display lacks, a negative number or
+ * one past the last position sends nothing, and getWriteError() holds the
+ * code).
+ *
  * @code
  * Tovix display;
  * void setup() {
  *     Wire.begin();
  *     display.begin(0x24);
- *     display.dispStr(0, "HELLo");
+ *     display.print(12.34, 2);
  * }
  * @endcode
  */
-class Tovix
+class Tovix : public Print
 {
 public:
     /** @brief A key event: key value, repeat count, function-key bits (see #TOVIX_FUNKEY_CHECK). */
     typedef void (*KeyHandler)(uint8_t key, uint8_t repeat, uint8_t funkeys);
 
     /**
-     * @brief Opens a display without keys.
+     * @brief Opens a display without keys, and checks that the chip answers.
      * @param addr    the chip's 7-bit address
      * @param wire    its bus
      * @param clockHz #TOVIX_ARDUINO_BUS_AS_IS when the sketch has started the bus (Wire.begin()),
      *                else the clock that begin() starts it with
+     * @return true when the chip is open and answered; else lastError() says why
      */
     bool begin(uint8_t addr, TwoWire &wire = Wire, uint32_t clockHz = TOVIX_ARDUINO_BUS_AS_IS)
     {
@@ -171,23 +179,26 @@ public:
 
     /**
      * @brief Opens a chip whose keys are read when it pulls @p intPin low.
+     *
+     * Unless probeOnBegin(false) said otherwise, the chip must then answer a write
+     * of no data bytes (its address and register 0x10, see
+     * tovix_digitron_dispbuf_set()); when it does not, the chip is closed again.
+     *
      * @param addr    the chip's 7-bit address
      * @param intPin  the pin its INT line is wired to
      * @param keyReg  the register its key report is read from (datasheet)
      * @param wire    its bus
      * @param clockHz as above
+     * @return true when the chip is open (and answered); else lastError() says why
      */
     bool begin(uint8_t addr, uint8_t intPin, uint8_t keyReg, TwoWire &wire = Wire,
-               uint32_t clockHz = TOVIX_ARDUINO_BUS_AS_IS)
-    {
-        const tovix_arduino_cfg_t cfg = {&wire, addr, keyReg, intPin, clockHz};
+               uint32_t clockHz = TOVIX_ARDUINO_BUS_AS_IS);
 
-        if (tovix_init(&dev_, &cfg) == NULL) {
-            err_ = TOVIX_ARDUINO_ERR_CONFIG; /* the one failure of the layer's open */
-            return false;
-        }
-        err_ = 0;
-        return true;
+    /** @brief Whether begin() checks that the chip answers (it does unless told
+     * otherwise); for a chip that is powered later than the board. */
+    void probeOnBegin(bool on)
+    {
+        probe_ = on;
     }
 
     /** @brief Closes the chip (the bus stays up). */
@@ -201,11 +212,10 @@ public:
     {
         return TovixStatus(tovix_digitron_disp_char(&dev_, pos, ch, dp, flash));
     }
-    /** @brief Shows @p str from @p pos on, see tovix_digitron_disp_str(). */
-    TovixStatus dispStr(uint8_t pos, const char *str)
-    {
-        return TovixStatus(tovix_digitron_disp_str(&dev_, pos, str));
-    }
+    /** @brief Shows @p str from @p pos on, whole: a character the display lacks
+     * (#TOVIX_TEXT_ERR_CHAR), or more than the positions left (#TOVIX_TEXT_ERR_FIT),
+     * sends nothing. See tovix_text_check() and tovix_digitron_disp_str(). */
+    TovixStatus dispStr(uint8_t pos, const char *str);
     /** @brief Shows the digit @p num at @p pos, see tovix_digitron_disp_num(). */
     TovixStatus dispNum(uint8_t pos, uint8_t num, bool dp = false, bool flash = false)
     {
@@ -259,6 +269,77 @@ public:
     }
 
     /**
+     * @brief Shows the integer @p value right-aligned in @p width positions from @p pos on.
+     * @param value   0 or more: the display has no minus
+     * @param pos     the field's first position, 0 to 11
+     * @param width   its positions; 0 for all from @p pos to the last
+     * @param zeroPad pads with 0 instead of blanks
+     * @return as fixed()
+     */
+    TovixStatus number(long value, uint8_t pos = 0U, uint8_t width = 0U, bool zeroPad = false)
+    {
+        return fixed(value, 0U, pos, width, zeroPad);
+    }
+    /**
+     * @brief Shows the fixed-point number @p value / 10^@p decimals, right-aligned:
+     *        fixed(2345, 2) is "23.45". No floating point.
+     * @return true, or the code: #TOVIX_TEXT_ERR_NEGATIVE, #TOVIX_TEXT_ERR_FIT (nothing
+     *         is sent, nothing is cut), -2 for a field past the last position, or the
+     *         layer's
+     */
+    TovixStatus fixed(long value, uint8_t decimals, uint8_t pos = 0U, uint8_t width = 0U,
+                      bool zeroPad = false);
+
+    /** @brief Where print() shows its next text: position @p pos, 0 to 11. */
+    void setCursor(uint8_t pos)
+    {
+        cursor_ = pos;
+    }
+    /** @brief Shows a blank in every position, and puts the cursor at 0. */
+    TovixStatus clear();
+
+    /**
+     * @brief Sets up a marquee: @p text moves through @p width positions from @p pos
+     *        on, one position per marqueeStep(). Nothing is sent yet.
+     *
+     * The text is not copied: it must stay as it is while the marquee runs. Blanks
+     * around it make it come in from the right and leave to the left.
+     *
+     * @return true, #TOVIX_TEXT_ERR_CHAR for a character the display lacks, or -2 for
+     *         a field past the last position
+     */
+    TovixStatus marquee(const char *text, uint8_t pos = 0U, uint8_t width = 0U);
+    /** @brief Shows the marquee's next frame (after its last, its first again);
+     * call it from loop() at the pace the text should move. Never waits. */
+    TovixStatus marqueeStep();
+
+    /** @brief Print's one character, see write(const uint8_t *, size_t). */
+    size_t write(uint8_t ch) override
+    {
+        return write(&ch, 1U);
+    }
+    /**
+     * @brief Print's text: shown from the cursor on, whole or not at all, and the
+     *        cursor moved past it. A text of line ends alone (println()) puts the
+     *        cursor back at 0.
+     * @return @p size, or 0 when refused (getWriteError() holds the code)
+     */
+    size_t write(const uint8_t *buf, size_t size) override;
+    using Print::write;
+
+    using Print::print;
+    /** @brief A decimal integer at the cursor, whole; another base as Print prints it. */
+    size_t print(long n, int base = DEC);
+    /** @brief As print(long, int). */
+    size_t print(int n, int base = DEC)
+    {
+        return print(static_cast<long>(n), base);
+    }
+    /** @brief @p n rounded to @p digits decimals at the cursor, whole: print(12.34, 2)
+     * is one write a position, the point with its digit. */
+    size_t print(double n, int digits = 2);
+
+    /**
      * @brief Reads the key report if the chip asks for it; call it from loop().
      * @return as tovix_arduino_poll(): 0 nothing, 1 a report read, or a negative code
      */
@@ -279,7 +360,9 @@ public:
         (void)tovix_key_cb_set(&dev_, cb, arg);
     }
 
-    /** @brief Why the last begin() failed: 0 after one that succeeded. */
+    /** @brief Why the last begin() failed: 0 after one that succeeded;
+     * #TOVIX_ARDUINO_ERR_CONFIG, or what the chip's check gave (such as
+     * #TOVIX_ARDUINO_ERR_ADDR_NACK: nothing answered). */
     int lastError() const
     {
         return err_;
@@ -295,6 +378,20 @@ private:
     tovix_dev_t dev_ = {};
     int err_ = 0;
     KeyHandler handler_ = NULL;
+    const char *marquee_ = NULL;
+    size_t marqueeFrame_ = 0U;
+    uint8_t marqueePos_ = 0U;
+    uint8_t marqueeWidth_ = 0U;
+    uint8_t cursor_ = 0U;
+    bool probe_ = true;
+
+    /* text from the cursor on, whole: its length, or 0 with the code kept. */
+    size_t show(const char *text);
+    /* The field's width: width, or pos to the last position. */
+    static uint8_t field(uint8_t pos, uint8_t width)
+    {
+        return width != 0U ? width : static_cast<uint8_t>(TOVIX_DIGIT_NUM - pos);
+    }
 
     static void key_event(void *arg, uint8_t key, uint8_t repeat, uint8_t funkeys)
     {

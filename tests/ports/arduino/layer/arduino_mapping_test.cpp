@@ -7,6 +7,7 @@
 #include <Wire.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 #include "tovix_arduino.h"
@@ -306,6 +307,7 @@ TEST(TovixClass, display_on_the_default_bus)
     Wire = TwoWire();
     fake_pins = FakePins();
     ASSERT_TRUE(display.begin(0x24));
+    EXPECT_EQ((std::vector<std::vector<uint8_t>>{{0x24, 0x10}}), Wire.sent); // the chip answered
     EXPECT_EQ(0, Wire.begins); // the sketch started the bus
     EXPECT_EQ(-1, fake_pins.mode_pin);
     EXPECT_TRUE(display.dispNum(3, 7));
@@ -316,7 +318,7 @@ TEST(TovixClass, display_on_the_default_bus)
     EXPECT_EQ(0, display.lastError());
     fake_pins.low_pin = TOVIX_ARDUINO_NO_PIN;
     EXPECT_EQ(0, display.poll()); // no INT pin: nothing read
-    EXPECT_EQ(2, Wire.transmissions);
+    EXPECT_EQ(3, Wire.transmissions);
     TovixStatus status = display.dispNum(3, TOVIX_DIGIT_MAX + 1);
     EXPECT_FALSE(status);
     EXPECT_EQ(TOVIX_ERR_PARAM, status.code());
@@ -338,9 +340,11 @@ TEST(TovixClass, keys_on_another_bus_with_its_clock)
     Tovix keypad;
 
     fake_pins = FakePins();
+    keypad.probeOnBegin(false);
     EXPECT_FALSE(keypad.begin(0x78, 2, 0x30, wire1));
     EXPECT_EQ(TOVIX_ARDUINO_ERR_CONFIG, keypad.lastError());
     ASSERT_TRUE(keypad.begin(0x24, 2, 0x30, wire1, 400000UL));
+    EXPECT_EQ(0, wire1.transmissions); // not checked: told not to
     EXPECT_EQ(1, wire1.begins);
     EXPECT_EQ(400000UL, wire1.clock);
     EXPECT_EQ(2, fake_pins.mode_pin);
@@ -362,6 +366,171 @@ TEST(TovixClass, keys_on_another_bus_with_its_clock)
     // The C API on the same record.
     EXPECT_EQ(0, tovix_digitron_disp_reset(&keypad.dev()));
     EXPECT_EQ((std::vector<uint8_t>{0x07, 0x30}), wire1.tx);
+}
+
+using Sent = std::vector<std::vector<uint8_t>>;
+
+// A display open on the default bus, and what each call sends from then on.
+class TovixText : public testing::Test
+{
+protected:
+    Tovix display;
+
+    void SetUp() override
+    {
+        Wire = TwoWire();
+        fake_pins = FakePins();
+        ASSERT_TRUE(display.begin(0x24));
+        Wire.sent.clear();
+    }
+    // The transactions since the last call, each the address and the bytes.
+    Sent sent()
+    {
+        Sent out = Wire.sent;
+        Wire.sent.clear();
+        return out;
+    }
+    static std::vector<uint8_t> chr(uint8_t pos, uint8_t code)
+    {
+        return {0x24, 0x07, uint8_t(0x20 + pos), code};
+    }
+};
+
+TEST(TovixClass, begin_checks_that_the_chip_answers)
+{
+    Tovix display;
+
+    Wire = TwoWire();
+    Wire.end_status = 2; // nothing answers the address
+    EXPECT_FALSE(display.begin(0x25));
+    EXPECT_EQ(core.on2, display.lastError());
+    EXPECT_EQ((Sent{{0x25, 0x10}}), Wire.sent);
+    EXPECT_EQ(TOVIX_ARDUINO_ERR_CLOSED, display.dispReset().code()); // closed again
+    Wire.end_status = 0;
+    EXPECT_TRUE(display.begin(0x24));
+    EXPECT_EQ(0, display.lastError());
+}
+
+TEST_F(TovixText, print_shows_a_number_whole_at_the_cursor)
+{
+    EXPECT_EQ(5U, display.print(12.34, 2));
+    EXPECT_EQ((Sent{chr(0, 0x01), chr(1, 0x82), chr(2, 0x03), chr(3, 0x04)}), sent());
+    EXPECT_EQ(4U, display.print(1234)); // on from the cursor
+    EXPECT_EQ((Sent{chr(4, 0x01), chr(5, 0x02), chr(6, 0x03), chr(7, 0x04)}), sent());
+    EXPECT_EQ(2U, display.print(12L));
+    EXPECT_EQ(1U, display.print(12, HEX)); // "C", as Print prints it
+    EXPECT_EQ((Sent{chr(8, 0x01), chr(9, 0x02), chr(10, 0x0C)}), sent());
+    EXPECT_EQ(0, display.getWriteError());
+    EXPECT_EQ(1U, display.print('7'));
+    EXPECT_EQ((Sent{chr(11, 0x07)}), sent());
+    EXPECT_EQ(0U, display.print('7')); // past the last position
+    EXPECT_EQ(TOVIX_TEXT_ERR_FIT, display.getWriteError());
+    EXPECT_EQ(2U, display.println());
+    EXPECT_EQ(2U, display.print("1.")); // back at 0; Print counts the bytes
+    EXPECT_EQ((Sent{chr(0, 0x81)}), sent());
+}
+
+struct Refused {
+    const char *name;
+    std::function<size_t(Tovix &)> call;
+    int code;
+};
+
+TEST_F(TovixText, print_refuses_a_text_whole)
+{
+    const Refused cases[] = {
+        {"a character the display lacks", [](Tovix &d) { return d.print("HELLO"); },
+         TOVIX_TEXT_ERR_CHAR},
+        {"a negative int", [](Tovix &d) { return d.print(-5); }, TOVIX_TEXT_ERR_NEGATIVE},
+        {"a negative float", [](Tovix &d) { return d.print(-0.5, 1); }, TOVIX_TEXT_ERR_NEGATIVE},
+        {"a float with no digits asked", [](Tovix &d) { return d.print(1.5, -1); }, TOVIX_ERR_PARAM},
+        {"too long", [](Tovix &d) { return d.print("0123456789AbC"); }, TOVIX_TEXT_ERR_FIT},
+        {"past an int32_t", [](Tovix &d) { return d.print(2147483648.0, 0); }, TOVIX_TEXT_ERR_FIT},
+        {"a NUL inside", [](Tovix &d) { return d.write(reinterpret_cast<const uint8_t *>("1\0"), 2); },
+         TOVIX_TEXT_ERR_CHAR},
+        {"more than a field holds", [](Tovix &d) { return d.print("1.2.3.4.5.6.7.8.9.0.1.2.3"); },
+         TOVIX_TEXT_ERR_FIT},
+    };
+    for (const Refused &c : cases) {
+        display.clearWriteError();
+        EXPECT_EQ(0U, c.call(display)) << c.name;
+        EXPECT_EQ(c.code, display.getWriteError()) << c.name;
+        EXPECT_EQ(Sent{}, sent()) << c.name;
+    }
+    display.setCursor(10);
+    EXPECT_EQ(0U, display.print(123));
+    EXPECT_EQ(Sent{}, sent());
+    EXPECT_EQ(2U, display.print(12));
+    EXPECT_EQ((Sent{chr(10, 0x01), chr(11, 0x02)}), sent());
+}
+
+TEST_F(TovixText, numbers_in_a_field)
+{
+    EXPECT_TRUE(display.number(42, 8, 4, true));
+    EXPECT_EQ((Sent{chr(8, 0x00), chr(9, 0x00), chr(10, 0x04), chr(11, 0x02)}), sent());
+    EXPECT_TRUE(display.fixed(2345, 2, 8)); // to the last position
+    EXPECT_EQ((Sent{chr(8, 0x02), chr(9, 0x83), chr(10, 0x04), chr(11, 0x05)}), sent());
+    EXPECT_TRUE(display.number(7, 10));
+    EXPECT_EQ((Sent{chr(10, 0x1F), chr(11, 0x07)}), sent());
+    const struct {
+        TovixStatus status;
+        int code;
+    } refused[] = {
+        {display.number(-1), TOVIX_TEXT_ERR_NEGATIVE},
+        {display.number(123, 10), TOVIX_TEXT_ERR_FIT},
+        {display.fixed(5, 2, 10), TOVIX_TEXT_ERR_FIT}, // 0.05 needs three
+        {display.number(1, 12), TOVIX_ERR_PARAM},
+        {display.number(1, 9, 4), TOVIX_ERR_PARAM},
+    };
+    for (const auto &r : refused) {
+        EXPECT_EQ(r.code, r.status.code());
+    }
+    EXPECT_EQ(Sent{}, sent());
+}
+
+TEST_F(TovixText, disp_str_refuses_a_text_whole)
+{
+    EXPECT_EQ(TOVIX_TEXT_ERR_CHAR, display.dispStr(0, "HELLO").code());
+    EXPECT_EQ(TOVIX_TEXT_ERR_FIT, display.dispStr(0, "0123456789AbC").code());
+    EXPECT_EQ(TOVIX_ERR_PARAM, display.dispStr(0, NULL).code());
+    EXPECT_EQ(Sent{}, sent());
+    EXPECT_TRUE(display.dispStr(10, "1.2"));
+    EXPECT_EQ((Sent{chr(10, 0x81), chr(11, 0x02)}), sent());
+}
+
+TEST_F(TovixText, clear_blanks_every_position_and_homes_the_cursor)
+{
+    display.setCursor(5);
+    EXPECT_TRUE(display.clear());
+    Sent blanks;
+    for (uint8_t pos = 0; pos < TOVIX_DIGIT_NUM; pos++) {
+        blanks.push_back(chr(pos, 0x1F));
+    }
+    EXPECT_EQ(blanks, sent());
+    EXPECT_EQ(1U, display.print(1));
+    EXPECT_EQ((Sent{chr(0, 0x01)}), sent());
+}
+
+TEST_F(TovixText, marquee_moves_one_position_a_step)
+{
+    EXPECT_EQ(TOVIX_ERR_PARAM, display.marqueeStep().code()); // none set up
+    EXPECT_EQ(TOVIX_TEXT_ERR_CHAR, display.marquee("HELLO").code());
+    EXPECT_EQ(TOVIX_ERR_PARAM, display.marquee("1", 12).code());
+    EXPECT_EQ(TOVIX_ERR_PARAM, display.marquee("1", 10, 3).code());
+    EXPECT_EQ(Sent{}, sent());
+    ASSERT_TRUE(display.marquee("12345", 9));
+    EXPECT_EQ(Sent{}, sent()); // nothing until a step
+    const uint8_t frames[][3] = {{1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {1, 2, 3}}; // then round again
+    for (const auto &f : frames) {
+        EXPECT_TRUE(display.marqueeStep());
+        EXPECT_EQ((Sent{chr(9, f[0]), chr(10, f[1]), chr(11, f[2])}), sent());
+    }
+    ASSERT_TRUE(display.marquee("7", 11, 1)); // fits: one frame, shown again each step
+    EXPECT_TRUE(display.marqueeStep());
+    EXPECT_TRUE(display.marqueeStep());
+    EXPECT_EQ((Sent{chr(11, 0x07), chr(11, 0x07)}), sent());
+    Wire.end_status = 3;
+    EXPECT_EQ(core.on3, display.marqueeStep().code());
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Print.h"
+
 /* Every core's Wire is a Stream, whose setTimeout(ms) is not the bus's timeout. */
 struct FakeStream {
     unsigned long stream_timeout = 0;
@@ -111,8 +113,13 @@ struct TwoWire : FakeStream {
         }
         return i;
     }
+    std::vector<std::vector<uint8_t>> sent; /* every transaction ended: address, then its bytes */
+
     uint8_t endTransmission(bool stop = true)
     {
+        std::vector<uint8_t> t{tx_addr};
+        t.insert(t.end(), tx.begin(), tx.end());
+        sent.push_back(t);
         ends++;
         last_stop = stop;
         return end_status;
