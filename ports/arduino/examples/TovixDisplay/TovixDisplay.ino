@@ -22,8 +22,9 @@ void setup()
 {
     Serial.begin(115200);
     Wire.begin(); /* begin() leaves a running bus, and its clock, as they are */
-    if (!display.begin(0x24)) { /* the chip's 7-bit I2C address */
-        Serial.println(F("tovix: check the configuration"));
+    if (!display.begin(0x24)) { /* the chip's 7-bit I2C address; begin() checks that it answers */
+        Serial.print(F("tovix: no chip, or check the configuration: error "));
+        Serial.println(display.lastError());
         return;
     }
     check(display.dispReset());

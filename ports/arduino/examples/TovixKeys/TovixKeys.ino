@@ -1,8 +1,18 @@
 /* SPDX-FileCopyrightText: 2026 The tovix authors
  * SPDX-License-Identifier: MIT */
 /* Prints each key event of a tovix keypad on the serial monitor (115200 baud).
- * Wiring: SDA and SCL to the board's I2C pins (A4 and A5 on an Uno), INT to pin 2. */
+ * Wiring: SDA and SCL to the board's I2C pins (A4 and A5 on an Uno), INT to the
+ * pin of the Arduino page's wiring table: 7 on a Leonardo, GPIO 4 on an ESP32,
+ * 2 on the others. */
 #include <tovix_arduino.h>
+
+#if defined(ARDUINO_AVR_LEONARDO)
+const uint8_t intPin = 7; /* 2 is SDA here */
+#elif defined(ARDUINO_ARCH_ESP32)
+const uint8_t intPin = 4;
+#else
+const uint8_t intPin = 2;
+#endif
 
 Tovix keypad;
 
@@ -29,8 +39,9 @@ void setup()
     Wire.begin();
     /* The chip's address, its INT pin, and the register its key report is
      * read from (the chip's datasheet gives it). */
-    if (!keypad.begin(0x24, 2, 0x30)) {
-        Serial.println(F("tovix: check the configuration"));
+    if (!keypad.begin(0x24, intPin, 0x30)) {
+        Serial.print(F("tovix: no chip, or check the configuration: error "));
+        Serial.println(keypad.lastError());
         return;
     }
     keypad.onKey(printKey);

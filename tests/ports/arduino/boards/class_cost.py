@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
-"""class_cost.py CLASS.size C.size: what the Tovix class costs over the C API,
-from two builds of the same sketch; fails past the budget below.
+"""class_cost.py CLASS.size C.size [PAGE]: what the Tovix class costs over the C
+API, from two builds of the same sketch; fails past the budget below, or when
+PAGE does not say the same ("**+N bytes of flash and +N bytes of RAM**").
 
-The budget: a few bytes of flash (the code begin() keeps for lastError()),
-and the class's two fields in RAM (that code, and the key handler)."""
+The budget: what a sketch pays for the class whether or not it prints: the
+text check that dispStr() and Print's write() make before anything is sent,
+the write itself (Print's table of virtual functions keeps it in every
+sketch), begin()'s check that the chip answers; in RAM, that table, Print's
+write error, and the class's fields (lastError()'s code, the key handler, the
+cursor and the marquee)."""
 import sys
 
-FLASH_BUDGET = 16
-RAM_BUDGET = 4
+FLASH_BUDGET = 900
+RAM_BUDGET = 32
 
 
 def read(path):
@@ -26,6 +31,10 @@ def main():
           f"(budget {RAM_BUDGET})")
     if flash > FLASH_BUDGET or ram > RAM_BUDGET:
         print("FAIL: the class costs more than its budget")
+        return 1
+    said = f"**+{flash} bytes of flash and +{ram} bytes of RAM**"
+    if len(sys.argv) > 3 and said not in open(sys.argv[3], encoding="utf-8").read():
+        print(f"FAIL: {sys.argv[3]} does not say {said}")
         return 1
     return 0
 

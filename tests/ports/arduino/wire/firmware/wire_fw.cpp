@@ -14,6 +14,7 @@
 #define WIRE_FAULTS 2
 #define WIRE_KEYS   3
 #define WIRE_TWO    4
+#define WIRE_CLASS  5
 
 static void done(int ret)
 {
@@ -22,6 +23,26 @@ static void done(int ret)
     Serial.flush(); /* the line ends before the next transaction starts */
 }
 
+#if WIRE_TEST == WIRE_CLASS
+/* The Tovix class: begin()'s check of the chip, Print, a refused text, the
+ * marquee. Only the chip at 0x24 is on the bench. */
+static void run(void)
+{
+    Tovix display;
+
+    done(display.begin(0x25) ? 0 : display.lastError());
+    done(display.begin(0x24) ? 0 : display.lastError());
+    done((int)display.print(12.34, 2));
+    done((int)display.print("HELLO"));
+    done(display.getWriteError());
+    done(display.dispStr(0U, "HELLO").code());
+    done(display.clear().code());
+    done(display.marquee("HELLo", 9U).code());
+    done(display.marqueeStep().code());
+    done(display.marqueeStep().code());
+    done(display.end().code());
+}
+#else
 #if WIRE_TEST == WIRE_KEYS || WIRE_TEST == WIRE_TWO
 /* Prints (argument, key, repeat, function keys) of each key event. */
 static void print_key(void *p_arg, uint8_t key_val, uint8_t repeat_cnt, uint8_t funkey_val)
@@ -93,6 +114,7 @@ static void run(void)
 #endif
     done(tovix_deinit(&a));
 }
+#endif
 
 void setup(void)
 {
