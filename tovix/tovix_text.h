@@ -97,8 +97,9 @@ TOVIX_API int tovix_text_int(char *buf, uint8_t width, int32_t value, uint8_t ze
  * @brief Formats @p value rounded to @p decimals digits after the point, right-aligned.
  *
  * Rounds half away from zero (as far as a @c double holds @p value exactly),
- * then formats as tovix_text_fixed(): 0.125 with 2 decimals is "0.13". A value that rounds to 0 shows as 0, so -0.001 with 2
- * decimals is "0.00". Leave it out of a build by defining TOVIX_TEXT_NO_DOUBLE.
+ * then formats as tovix_text_fixed(): 0.125 with 2 decimals is "0.13". A value that rounds to 0
+ * shows as 0, so -0.001 with 2 decimals is "0.00". Leave it out of a build by defining
+ * TOVIX_TEXT_NO_DOUBLE.
  *
  * @return as tovix_text_fixed() (a value below -0.5 is refused whatever else is
  *         wrong); #TOVIX_TEXT_ERR_FIT as well when the rounded

@@ -97,7 +97,8 @@ TovixStatus Tovix::marqueeStep()
 
 size_t Tovix::show(const char *text)
 {
-    int ret = cursor_ < TOVIX_DIGIT_NUM ? tovix_text_check(cursor_, text, NULL) : TOVIX_TEXT_ERR_FIT;
+    int ret =
+        cursor_ < TOVIX_DIGIT_NUM ? tovix_text_check(cursor_, text, NULL) : TOVIX_TEXT_ERR_FIT;
 
     if (ret == 0) {
         ret = tovix_digitron_disp_str(&dev_, cursor_, text);

@@ -233,4 +233,3 @@ int tovix_plfm_deinit(tovix_plfm_t *p_plfm)
 {
     return tovix_arduino_close(p_plfm);
 }
-

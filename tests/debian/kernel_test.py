@@ -66,6 +66,9 @@ CALLS = [
     'chip.reset()',
     'chip.test()',
     'chip.cmd90(12)',
+    'chip.number(3.14159, decimals=2, pos=8)',
+    'chip.number(42, pos=6, width=3, zero_pad=True)',
+    'chip.clear()',
 ]
 
 
@@ -133,6 +136,9 @@ def build_steps(deb_python):
     steps.append((f"py $BUS {q('print(asyncio.run(first_key(chip)))')}", [event, "exit 0"]))
     steps.append(("report 0x00 0x0d 0x02 0xcc", []))
     steps.append((f"py $BUS {q('print(list(chip.keys(timeout=1)))')}", ["[]", "exit 0"]))
+    # The chip answers at 0x24, nothing at 0x25.
+    steps.append((f"py $BUS {q('print(chip.probe())')}", ["True", "exit 0"]))
+    steps.append((f"py --address 0x25 $BUS {q('print(chip.probe())')}", ["False", "exit 0"]))
     # No chip at 0x25: i2c-stub answers ENODEV, as some adapters do for a NACK.
     steps.append((f"py --address 0x25 $BUS {q('chip.reset()')}",
                   ["BusError ENODEV: /dev/i2c-0, address 0x25: No such device (no chip answered: "

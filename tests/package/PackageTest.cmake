@@ -91,13 +91,13 @@ if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
   execute_process(COMMAND pkg-config --cflags --libs tovix OUTPUT_VARIABLE pc_flags
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
-  run(cc -std=c99 -D_POSIX_C_SOURCE=200809L -Wall -Wextra -Wpedantic -Werror "${WORK_DIR}/linux_example.c"
+  run(cc -std=c99 -Wall -Wextra -Wpedantic -Werror "${WORK_DIR}/linux_example.c"
       ${pc_flags} -o "${WORK_DIR}/linux-example-pkg-config")
   file(WRITE "${WORK_DIR}/linux-consumer/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)
 project(linux_example C)
 find_package(tovix 1 REQUIRED)
 add_executable(linux-example linux_example.c)
-target_compile_definitions(linux-example PRIVATE _POSIX_C_SOURCE=200809L)
+set_target_properties(linux-example PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
 target_link_libraries(linux-example PRIVATE tovix::tovix)
 ")
   configure_file("${WORK_DIR}/linux_example.c" "${WORK_DIR}/linux-consumer/linux_example.c" COPYONLY)

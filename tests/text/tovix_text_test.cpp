@@ -232,12 +232,13 @@ TEST(TextNumber, every_width_and_decimal_count)
                     EXPECT_EQ(width == 0 ? std::max<size_t>(want.size() - (decimals > 0), 1)
                                          : width,
                               tovix_text_len(buf));
-                    EXPECT_EQ(0, tovix_text_check(static_cast<uint8_t>(TOVIX_DIGIT_NUM - room),
-                                                  buf, nullptr));
+                    EXPECT_EQ(0, tovix_text_check(static_cast<uint8_t>(TOVIX_DIGIT_NUM - room), buf,
+                                                  nullptr));
                 }
                 if (top < INT32_MAX) {
                     std::memset(buf, '#', sizeof buf);
-                    EXPECT_EQ(TOVIX_TEXT_ERR_FIT, tovix_text_fixed(buf, width, top + 1, decimals, pad));
+                    EXPECT_EQ(TOVIX_TEXT_ERR_FIT,
+                              tovix_text_fixed(buf, width, top + 1, decimals, pad));
                     EXPECT_EQ('#', buf[0]); // refused: nothing written
                 }
             }
@@ -278,7 +279,8 @@ TEST(TextNumber, fixed_and_integer_cases)
     for (const auto &c : cases) {
         char buf[TOVIX_TEXT_SIZE];
         std::memset(buf, '#', sizeof buf);
-        EXPECT_EQ(c.ret, tovix_text_fixed(buf, c.width, c.value, c.decimals, c.zero_pad)) << c.value;
+        EXPECT_EQ(c.ret, tovix_text_fixed(buf, c.width, c.value, c.decimals, c.zero_pad))
+            << c.value;
         if (c.text != nullptr) {
             EXPECT_STREQ(c.text, buf);
         } else {
@@ -329,7 +331,8 @@ TEST(TextNumber, double_rounds_then_formats)
     for (const auto &c : cases) {
         char buf[TOVIX_TEXT_SIZE];
         std::memset(buf, '#', sizeof buf);
-        EXPECT_EQ(c.ret, tovix_text_double(buf, c.width, c.value, c.decimals, c.zero_pad)) << c.value;
+        EXPECT_EQ(c.ret, tovix_text_double(buf, c.width, c.value, c.decimals, c.zero_pad))
+            << c.value;
         if (c.text != nullptr) {
             EXPECT_STREQ(c.text, buf) << c.value;
         } else {

@@ -48,13 +48,13 @@ typedef struct {
     uint16_t y;       /* off time */
     uint8_t buf[TOVIX_DIGIT_NUM];
     uint8_t len;
-    int32_t value;     /* num: the number times 10^decimals */
-    double real;       /* num with is_real: the number, rounded to decimals */
+    int32_t value; /* num: the number times 10^decimals */
+    double real;   /* num with is_real: the number, rounded to decimals */
     uint8_t is_real;
-    uint8_t decimals;  /* num */
-    uint8_t width;     /* num, scroll: the field's positions from pos on, 0 for all */
-    uint8_t zero_pad;  /* num */
-    size_t frame;      /* scroll: which frame */
+    uint8_t decimals; /* num */
+    uint8_t width;    /* num, scroll: the field's positions from pos on, 0 for all */
+    uint8_t zero_pad; /* num */
+    size_t frame;     /* scroll: which frame */
 } request_t;
 
 /* The message for a number out of lo..hi, for an argument shown as shown:

@@ -158,10 +158,9 @@ static int usage_error(const char *fmt, ...)
 static void usage(void)
 {
     printf(usage_text, TOVIX_ADDR_MIN, TOVIX_ADDR_MAX, TOVIX_DIGIT_NUM - 1U, (unsigned)SCROLL_MS,
-           request_char_set(),
-           TOVIX_DIGIT_MAX, TOVIX_SEG_NUM - 1U, TOVIX_DIGIT_NUM - 1U, TOVIX_FLASH_MIN_MS,
-           TOVIX_FLASH_MAX_MS, TOVIX_FLASH_STEP_MS, TOVIX_POS_MASK, TOVIX_POS_MASK,
-           TOVIX_CMD90_MAX);
+           request_char_set(), TOVIX_DIGIT_MAX, TOVIX_SEG_NUM - 1U, TOVIX_DIGIT_NUM - 1U,
+           TOVIX_FLASH_MIN_MS, TOVIX_FLASH_MAX_MS, TOVIX_FLASH_STEP_MS, TOVIX_POS_MASK,
+           TOVIX_POS_MASK, TOVIX_CMD90_MAX);
 }
 
 static void out_of_range(const char *what, const char *text, int negative, unsigned long lo,
@@ -338,8 +337,10 @@ static int parse_num_words(request_t *rq, char **words, int n)
                 return 0;
             }
         } else {
-            fprintf(stderr, "tovixctl: num: unknown or repeated word '%s' (decimals N, width N, "
-                            "zero)\n", shown(0, words[i]));
+            fprintf(stderr,
+                    "tovixctl: num: unknown or repeated word '%s' (decimals N, width N, "
+                    "zero)\n",
+                    shown(0, words[i]));
             return 0;
         }
     }

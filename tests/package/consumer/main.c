@@ -13,8 +13,9 @@ int main(void)
     const tovix_plfm_init_info_t info = {1, 0x24};
     int ret = display_start(&dev, &info);
 
-    /* "12.34" takes four character writes, the flash time one: 9 bytes in all */
-    if (ret != 0 || stub_plfm_writes() != 5U || stub_plfm_bytes() != 9U || dev.plfm.addr != 0x24) {
+    /* "12.34" and the reading 23.45 take four character writes each, the flash
+     * time one: 17 bytes in all */
+    if (ret != 0 || stub_plfm_writes() != 9U || stub_plfm_bytes() != 17U || dev.plfm.addr != 0x24) {
         printf("consumer: FAILED (ret %d, %u writes, %u bytes)\n", ret, stub_plfm_writes(),
                stub_plfm_bytes());
         return 1;

@@ -22,9 +22,9 @@
 
 #define MSG_MAX 512
 
-#define STR_(x)  #x
-#define STR(x)   STR_(x)
-#define VERSION  STR(TOVIX_VERSION_MAJOR) "." STR(TOVIX_VERSION_MINOR) "." STR(TOVIX_VERSION_PATCH)
+#define STR_(x) #x
+#define STR(x)  STR_(x)
+#define VERSION STR(TOVIX_VERSION_MAJOR) "." STR(TOVIX_VERSION_MINOR) "." STR(TOVIX_VERSION_PATCH)
 
 typedef struct {
     PyObject_HEAD tovix_dev_t dev;
@@ -36,7 +36,7 @@ typedef struct {
     char path[256];
     uint8_t addr;
     uint8_t has_addr; /* a dry run may have none */
-    uint8_t events; /* key events of the last poll, at most one a report */
+    uint8_t events;   /* key events of the last poll, at most one a report */
     uint8_t event[TOVIX_KEY_REPORT_LEN - 1U];
 } chip_t;
 
@@ -591,7 +591,8 @@ static PyObject *chip_flash_time(chip_t *self, PyObject *args, PyObject *kwds)
     request_t rq;
 
     memset(&rq, 0, sizeof rq);
-    if (!PyArg_ParseTupleAndKeywords(args, kwds, "OO", kwlist, &on, &off) || !get_num(on, "on time", 0UL, 0xFFFFUL, 0, &v)) {
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "OO", kwlist, &on, &off) ||
+        !get_num(on, "on time", 0UL, 0xFFFFUL, 0, &v)) {
         return NULL;
     }
     rq.x = (uint16_t)v;
@@ -724,7 +725,8 @@ static PyObject *chip_number(chip_t *self, PyObject *args, PyObject *kwds)
 
             if (s != NULL) {
                 request_number_msg(msg, sizeof msg, s,
-                                   overflow < 0 || v < 0 ? TOVIX_TEXT_ERR_NEGATIVE : TOVIX_TEXT_ERR_FIT,
+                                   overflow < 0 || v < 0 ? TOVIX_TEXT_ERR_NEGATIVE
+                                                         : TOVIX_TEXT_ERR_FIT,
                                    request_width(&rq));
                 PyErr_SetString(PyExc_ValueError, msg);
             }
@@ -995,7 +997,8 @@ static PyGetSetDef chip_getset[] = {
     {"closed", (getter)chip_get_closed, NULL, "True once the chip is closed.", NULL},
     {"dry_run", (getter)chip_get_dry_run, NULL, "True for a chip without a bus.", NULL},
     {"bus", (getter)chip_get_bus, NULL, "The bus device, such as /dev/i2c-1 (None dry).", NULL},
-    {"address", (getter)chip_get_address, NULL, "The chip's 7-bit address (None for a dry run without one).", NULL},
+    {"address", (getter)chip_get_address, NULL,
+     "The chip's 7-bit address (None for a dry run without one).", NULL},
     {NULL, NULL, NULL, NULL, NULL}};
 
 static PyTypeObject chip_type = {

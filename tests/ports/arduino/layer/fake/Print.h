@@ -112,7 +112,8 @@ public:
     {
         return write("\r\n");
     }
-    template <typename T> size_t println(T value)
+    template <typename T>
+    size_t println(T value)
     {
         const size_t n = print(value);
         return n + println();
