@@ -23,6 +23,14 @@ execute_process(COMMAND "${venv}/bin/python" "${WORK_DIR}/readme-2.txt" WORKING_
 if(rc EQUAL 0 OR NOT err MATCHES "tovix\\._types\\.BusError: /dev/i2c-1, address 0x24: No such file or directory")
   message(FATAL_ERROR "the README's program without a bus gave ${rc}: ${err}")
 endif()
+# The package's own README: its program on a dry-run chip prints the write it names.
+run(${PYTHON} "${SOURCE_DIR}/tests/doc_blocks.py" "${SOURCE_DIR}/tools/python/README.md" python.package
+    --out "${WORK_DIR}/package-readme.py")
+execute_process(COMMAND "${venv}/bin/python" "${WORK_DIR}/package-readme.py" WORKING_DIRECTORY "${WORK_DIR}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "Write(0x07, bytes.fromhex('2b 04'))\n")
+  message(FATAL_ERROR "the package README's program gave ${rc}: ${out}${err}")
+endif()
 set(ENV{TOVIXCTL} "${TOVIXCTL}")
 # From the work folder, so that the package comes from the environment, not the sources.
 execute_process(COMMAND "${venv}/bin/python" -m pytest -q -p no:cacheprovider "${SOURCE_DIR}/tests/python"

@@ -12,13 +12,37 @@ exit status. '{version}' stands for the version given with --version.
 In ARGS, \xNN is the byte NN and {N*TEXT} is TEXT N times, so that bytes a
 text file should not hold and long arguments can be written. Before the
 expected lines, '% stdout FILE' sends standard output to FILE (such as
-/dev/full), and '% env NAME=VALUE' sets a variable for the case."""
+/dev/full), and '% env NAME=VALUE' sets a variable for the case.
+
+--page PAGE adds the console blocks of PAGE marked as checked by tovixctl.cli:
+each '$ tovixctl ARGS' line a case, the lines under it its standard output,
+its exit status 0."""
 import argparse
 import os
 import re
 import shlex
 import subprocess
 import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from doc_blocks import marked_blocks  # noqa: E402
+
+
+def page_cases(page):
+    """The page's marked transcripts, written as a table of cases."""
+    lines = []
+    with open(page, encoding="utf-8") as f:
+        blocks = marked_blocks(f.read(), "tovixctl.cli")
+    for block in blocks:
+        for line in block.splitlines():
+            if line.startswith("$ tovixctl "):
+                if lines:
+                    lines.append("= 0")
+                lines.append("$ " + line[len("$ tovixctl "):])
+            elif lines:
+                lines.append("> " + line)
+    return lines + ["= 0"] if lines else []
 
 
 def arg_bytes(word):
@@ -78,9 +102,16 @@ def main():
     ap.add_argument("tool")
     ap.add_argument("cases")
     ap.add_argument("--version", default="")
+    ap.add_argument("--page")
     args = ap.parse_args()
     passed = failed = 0
-    for c in load(args.cases, args.version):
+    cases = load(args.cases, args.version)
+    if args.page:
+        with tempfile.NamedTemporaryFile("w", suffix=".txt", encoding="utf-8") as f:
+            f.write("\n".join(page_cases(args.page)) + "\n")
+            f.flush()
+            cases += load(f.name, args.version)
+    for c in cases:
         env = dict(os.environ, **c["env"])
         argv = [args.tool.encode()] + [arg_bytes(a) for a in c["args"]]
         if c["stdout"] is not None:
