@@ -49,6 +49,11 @@ setup(
     ext_modules=[Extension(
         "tovix._tovix",
         sources=["src/_tovix.c"] + wrappers(),
+        # The wrappers only include the project's sources: a change to one of
+        # those, or to a header, must rebuild the extension too.
+        depends=[os.path.join(ROOT, f) for f in SOURCES]
+        + [os.path.join(ROOT, d, h) for d in DIRS for h in os.listdir(os.path.join(ROOT, d))
+           if h.endswith(".h")],
         include_dirs=[os.path.join(ROOT, d) for d in DIRS],
         define_macros=[("_POSIX_C_SOURCE", "200809L")],
         extra_compile_args=["-std=c99", "-Wall", "-Wextra", "-Werror", "-fvisibility=hidden"],
