@@ -173,29 +173,36 @@ static void refused(const char *ch, char *msg, size_t size)
                    text_char_name(ch, name, sizeof name), request_char_set());
 }
 
-int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size)
+/* num and scroll: the text they make, refused with its reason, or dry run. */
+static int check_made(const request_t *rq, bus_log_t *log, char *msg, size_t size)
 {
     char text[TOVIX_TEXT_SIZE];
-    char shown[128];
+    size_t at = 0U;
+    int ret = request_text(rq, text);
+
+    if (ret == TOVIX_TEXT_ERR_NEGATIVE || ret == TOVIX_TEXT_ERR_FIT) {
+        request_number_msg(msg, size, rq->text, ret, request_width(rq));
+        return TOVIX_ERR_PARAM;
+    }
+    if (ret == TOVIX_TEXT_ERR_CHAR) {
+        (void)tovix_text_check(0U, rq->text, &at);
+        refused(rq->text + at, msg, size);
+        return TOVIX_ERR_PARAM;
+    }
+    if (ret != 0) {
+        (void)snprintf(msg, size, "%s: refused", rq->name);
+        return ret;
+    }
+    return dry_run(rq, log);
+}
+
+int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size)
+{
     size_t at = 0U;
     int ret;
 
     if (rq->op == OP_NUM || rq->op == OP_SCROLL) {
-        ret = request_text(rq, text);
-        if (ret == TOVIX_TEXT_ERR_NEGATIVE || ret == TOVIX_TEXT_ERR_FIT) {
-            request_number_msg(msg, size, rq->text, ret, request_width(rq));
-            return TOVIX_ERR_PARAM;
-        }
-        if (ret == TOVIX_TEXT_ERR_CHAR) {
-            (void)tovix_text_check(0U, rq->text, &at);
-            refused(rq->text + at, msg, size);
-            return TOVIX_ERR_PARAM;
-        }
-        if (ret != 0) {
-            (void)snprintf(msg, size, "%s: refused", rq->name);
-            return ret;
-        }
-        return dry_run(rq, log);
+        return check_made(rq, log, msg, size);
     }
     if (rq->op != OP_STR) {
         ret = dry_run(rq, log);
@@ -212,6 +219,8 @@ int request_check(const request_t *rq, bus_log_t *log, char *msg, size_t size)
         return TOVIX_ERR_PARAM;
     }
     if (ret == TOVIX_TEXT_ERR_FIT) {
+        char shown[128];
+
         (void)snprintf(msg, size, "text \"%s\": does not fit in positions %u to %u",
                        text_shown(rq->text, shown, sizeof shown), rq->pos, TOVIX_DIGIT_NUM - 1U);
         return TOVIX_ERR_PARAM;

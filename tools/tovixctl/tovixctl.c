@@ -131,7 +131,6 @@ typedef struct {
     unsigned long count;
     unsigned long timeout_s;
     unsigned long interval_ms;
-    unsigned long scroll_ms;
     char seen[16];
 } options_t;
 

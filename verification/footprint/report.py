@@ -4,11 +4,12 @@
 """Size and stack of the driver on one target, against its budgets; and the
 stack measured on a target against the static figure.
 
-  report.py cost  --name N --budgets F --objdir D (--elf E --lib L --tools P | --sdcc)
+  report.py cost  --name N --budgets F --objdir D [--stem S] (--elf E --lib L --tools P | --sdcc)
   report.py stack --objdir D --tools P --measured F
   report.py port  --name N --port P --budgets F --tools P --objects O...
 
-cost: linked text counts what the link kept of the driver, not of the stub
+cost: linked text counts what the link kept of the driver (the object of
+tovix.c; --stem names another source of the library), not of the stub
 platform: its functions, its character table and any runtime helper. Data and
 bss are the driver's own. Stack is the worst chain of static frames (the
 compiler's -fstack-usage) from each public operation down to the platform,
@@ -74,16 +75,22 @@ def section_sizes(prefix, path, ram_rodata):
     return data, bss
 
 
-def call_graph(prefix, objdir):
+def files_of(objdir, pattern, stem):
+    """The files under objdir matching pattern, of the source named stem (tovix for tovix.c;
+    the library's other sources, such as tovix_text.c, are measured on their own)."""
+    return sorted(p for p in glob.glob(os.path.join(objdir, "**", pattern), recursive=True)
+                  if stem is None or os.path.basename(p).split(".")[0] == stem)
+
+
+def call_graph(prefix, objdir, stem=None):
     """Static frame of each function (.su files) and its callees (relocations)."""
     frames, edges = {}, {}
-    for path in glob.glob(os.path.join(objdir, "**", "*.su"), recursive=True):
+    for path in files_of(objdir, "*.su", stem):
         for line in open(path, encoding="utf-8"):
             fields = line.split("\t")
             if len(fields) >= 2:
                 frames[fields[0].split(":")[-1]] = int(fields[1])
-    objects = [p for p in glob.glob(os.path.join(objdir, "**", "*.o*"), recursive=True)
-               if p.endswith((".o", ".obj"))]
+    objects = [p for p in files_of(objdir, "*.o*", stem) if p.endswith((".o", ".obj"))]
     for path in objects:
         caller = None
         for line in tool(prefix, "objdump", "-r", path).splitlines():
@@ -127,17 +134,21 @@ def read_budget(path, name):
 
 def elf_cost(args):
     prefix = args.tools
-    lib_symbols = symbols(prefix, args.lib)
+    objects = [p for p in files_of(args.objdir, "*.o*", args.stem) if p.endswith((".o", ".obj"))]
+    if len(objects) != 1:
+        sys.exit(f"expected one object of {args.stem} under {args.objdir}, found {objects}")
+    lib = objects[0]  # the source's own object, not the whole library
+    lib_symbols = symbols(prefix, lib)
     own = {n for n, _, _ in lib_symbols}
     public = sorted(n for n, _, t in lib_symbols if t == "T")
     # Counted: the driver's own symbols and the runtime helpers it pulled in;
     # everything else in the image is the stub platform.
     kept = [(n, s, t) for n, s, t in symbols(prefix, args.elf) if n in own or n.startswith("__")]
     text = sum(s for _, s, t in kept if t.lower() in "tr")
-    data, bss = section_sizes(prefix, args.lib, args.ram_rodata)
-    undefined = {u for u in tool(prefix, "nm", "-u", args.lib).split()
+    data, bss = section_sizes(prefix, lib, args.ram_rodata)
+    undefined = {u for u in tool(prefix, "nm", "-u", lib).split()
                  if u != "U" and not u.endswith(":")}
-    frames, edges = call_graph(prefix, args.objdir)
+    frames, edges = call_graph(prefix, args.objdir, args.stem)
     stacks = {op: deepest(op, frames, edges, PLATFORM) for op in public}
     sizes = {n: s for n, s, _ in kept}
     rows = [(op, sizes.get(op, 0), stacks[op]) for op in public]
@@ -146,7 +157,7 @@ def elf_cost(args):
 
 def sdcc_cost(args):
     """Sizes from the driver object's symbol table: SDCC links only whole programs."""
-    sym = glob.glob(os.path.join(args.objdir, "**", "*.sym"), recursive=True)
+    sym = files_of(args.objdir, "*.sym", args.stem)
     if len(sym) != 1:
         sys.exit(f"expected one .sym file of the driver under {args.objdir}, found {sym}")
     text_areas = {"CSEG", "CODE", "CONST", "HOME", "GSINIT", "GSFINAL", "XINIT", "INITIALIZER"}
@@ -293,7 +304,8 @@ def main():
     for opt in ("--name", "--budgets", "--objdir"):
         c.add_argument(opt, required=True)
     c.add_argument("--elf")
-    c.add_argument("--lib")
+    c.add_argument("--lib", help="the library (its objects are found under --objdir)")
+    c.add_argument("--stem", default="tovix", help="the source measured: tovix for tovix.c")
     c.add_argument("--tools", default="")
     c.add_argument("--sdcc", action="store_true")
     c.add_argument("--ram-rodata", action="store_true",
