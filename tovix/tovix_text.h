@@ -40,6 +40,11 @@ extern "C" {
 #define TOVIX_TEXT_ERR_NEGATIVE (-5) /**< a negative number: the chip has no minus */
 /** @} */
 
+/* SDCC has no double: there the helpers leave it out, as TOVIX_TEXT_NO_DOUBLE asks. */
+#if defined(__SDCC) && !defined(TOVIX_TEXT_NO_DOUBLE)
+#define TOVIX_TEXT_NO_DOUBLE
+#endif
+
 /** @brief Bytes of a buffer that holds any text made here: 12 positions, each with
  * its point, and the NUL. */
 #define TOVIX_TEXT_SIZE (2U * TOVIX_DIGIT_NUM + 1U)
@@ -99,7 +104,7 @@ TOVIX_API int tovix_text_int(char *buf, uint8_t width, int32_t value, uint8_t ze
  * Rounds half away from zero (as far as a @c double holds @p value exactly),
  * then formats as tovix_text_fixed(): 0.125 with 2 decimals is "0.13". A value that rounds to 0
  * shows as 0, so -0.001 with 2 decimals is "0.00". Leave it out of a build by defining
- * TOVIX_TEXT_NO_DOUBLE.
+ * TOVIX_TEXT_NO_DOUBLE; SDCC's builds leave it out, having no double.
  *
  * @return as tovix_text_fixed() (a value below -0.5 is refused whatever else is
  *         wrong); #TOVIX_TEXT_ERR_FIT as well when the rounded
