@@ -93,6 +93,10 @@ TOVIX_API int tovix_text_fixed(char *buf, uint8_t width, int32_t value, uint8_t 
 
 /**
  * @brief Formats an integer right-aligned: tovix_text_fixed() with no decimals.
+ * @param buf      where the text goes, #TOVIX_TEXT_SIZE bytes; untouched on a refusal
+ * @param width    field width in positions, 0 to 12 (0: the number's own)
+ * @param value    the number
+ * @param zero_pad non-zero pads with '0' instead of ' '
  * @return as tovix_text_fixed()
  */
 TOVIX_API int tovix_text_int(char *buf, uint8_t width, int32_t value, uint8_t zero_pad);
@@ -106,6 +110,11 @@ TOVIX_API int tovix_text_int(char *buf, uint8_t width, int32_t value, uint8_t ze
  * shows as 0, so -0.001 with 2 decimals is "0.00". Leave it out of a build by defining
  * TOVIX_TEXT_NO_DOUBLE; SDCC's builds leave it out, having no double.
  *
+ * @param buf      where the text goes, #TOVIX_TEXT_SIZE bytes; untouched on a refusal
+ * @param width    field width in positions, 0 to 12 (0: the number's own)
+ * @param value    the number
+ * @param decimals digits after the point
+ * @param zero_pad non-zero pads with '0' instead of ' '
  * @return as tovix_text_fixed() (a value below -0.5 is refused whatever else is
  *         wrong); #TOVIX_TEXT_ERR_FIT as well when the rounded
  *         value times 10^@p decimals passes 2147483647; #TOVIX_ERR_PARAM for a NaN
