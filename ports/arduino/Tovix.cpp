@@ -116,9 +116,12 @@ size_t Tovix::write(const uint8_t *buf, size_t size)
     char text[TOVIX_TEXT_SIZE];
     size_t i;
 
+    if (size == 0U) {
+        return 0U; /* nothing to show, nothing refused */
+    }
     for (i = 0U; i < size && (buf[i] == '\r' || buf[i] == '\n'); i++) {
     }
-    if (size > 0U && i == size) { /* println()'s line end */
+    if (i == size) { /* println()'s line end */
         cursor_ = 0U;
         return size;
     }

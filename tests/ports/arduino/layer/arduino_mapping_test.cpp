@@ -425,6 +425,9 @@ TEST_F(TovixText, print_shows_a_number_whole_at_the_cursor)
     EXPECT_EQ((Sent{chr(11, 0x07)}), sent());
     EXPECT_EQ(0U, display.print('7')); // past the last position
     EXPECT_EQ(TOVIX_TEXT_ERR_FIT, display.getWriteError());
+    display.clearWriteError();
+    EXPECT_EQ(0U, display.print("")); // nothing to show, even past the last position
+    EXPECT_EQ(0, display.getWriteError());
     EXPECT_EQ(2U, display.println());
     EXPECT_EQ(2U, display.print("1.")); // back at 0; Print counts the bytes
     EXPECT_EQ((Sent{chr(0, 0x81)}), sent());
