@@ -68,7 +68,7 @@ def public_names(text):
         names[m[1]] = "KEYWORD1"
     for m in re.finditer(r"^typedef [^;(]*\(\*(\w+)\)", text, re.M):
         names[m[1]] = "KEYWORD1"
-    for body in re.finditer(r"^class (\w+)\n\{\n(.*?)^\};", text, re.M | re.S):
+    for body in re.finditer(r"^class (\w+)(?: : public \w+)?\n\{\n(.*?)^\};", text, re.M | re.S):
         names[body[1]] = "KEYWORD1"
         public = False
         for line in body[2].splitlines():
