@@ -246,16 +246,36 @@ TEST(TextNumber, every_width_and_decimal_count)
     }
 }
 
+// A number, how to format it, and the result and text expected (none: refused).
+template <typename T>
+struct NumberCase {
+    T value;
+    uint8_t decimals;
+    uint8_t width;
+    uint8_t zero_pad;
+    int ret;
+    const char *text;
+};
+
+// One case through a formatter, into a buffer filled with '#': the text it
+// made, or on a refusal the buffer untouched. Returns the whole buffer.
+template <typename T>
+std::string made(const NumberCase<T> &c, int (*format)(char *, uint8_t, T, uint8_t, uint8_t))
+{
+    char buf[TOVIX_TEXT_SIZE];
+    std::memset(buf, '#', sizeof buf);
+    EXPECT_EQ(c.ret, format(buf, c.width, c.value, c.decimals, c.zero_pad)) << c.value;
+    if (c.text != nullptr) {
+        EXPECT_STREQ(c.text, buf) << c.value;
+    } else {
+        EXPECT_EQ('#', buf[0]) << c.value;
+    }
+    return std::string(buf, sizeof buf);
+}
+
 TEST(TextNumber, fixed_and_integer_cases)
 {
-    struct {
-        int32_t value;
-        uint8_t decimals;
-        uint8_t width;
-        uint8_t zero_pad;
-        int ret;
-        const char *text;
-    } const cases[] = {
+    const NumberCase<int32_t> cases[] = {
         {1234, 0, 0, 0, 0, "1234"},
         {1234, 2, 0, 0, 0, "12.34"},
         {1234, 2, 7, 0, 0, "   12.34"}, // the point takes no position
@@ -277,20 +297,12 @@ TEST(TextNumber, fixed_and_integer_cases)
         {1, 0, 13, 0, TOVIX_ERR_PARAM, nullptr},
     };
     for (const auto &c : cases) {
-        char buf[TOVIX_TEXT_SIZE];
-        std::memset(buf, '#', sizeof buf);
-        EXPECT_EQ(c.ret, tovix_text_fixed(buf, c.width, c.value, c.decimals, c.zero_pad))
-            << c.value;
-        if (c.text != nullptr) {
-            EXPECT_STREQ(c.text, buf);
-        } else {
-            EXPECT_EQ('#', buf[0]) << c.value;
-        }
+        const std::string buf = made(c, tovix_text_fixed);
         if (c.decimals == 0) {
             char again[TOVIX_TEXT_SIZE];
             std::memset(again, '#', sizeof again);
             EXPECT_EQ(c.ret, tovix_text_int(again, c.width, c.value, c.zero_pad));
-            EXPECT_EQ(0, std::memcmp(buf, again, sizeof buf));
+            EXPECT_EQ(buf, std::string(again, sizeof again));
         }
     }
     EXPECT_EQ(TOVIX_ERR_PARAM, tovix_text_fixed(nullptr, 0, 1, 0, 0));
@@ -298,14 +310,7 @@ TEST(TextNumber, fixed_and_integer_cases)
 
 TEST(TextNumber, double_rounds_then_formats)
 {
-    struct {
-        double value;
-        uint8_t decimals;
-        uint8_t width;
-        uint8_t zero_pad;
-        int ret;
-        const char *text;
-    } const cases[] = {
+    const NumberCase<double> cases[] = {
         {12.34, 2, 0, 0, 0, "12.34"},
         {12.34, 2, 6, 1, 0, "0012.34"},
         {0.125, 2, 0, 0, 0, "0.13"},
@@ -329,15 +334,7 @@ TEST(TextNumber, double_rounds_then_formats)
         {1.0, 0, 13, 0, TOVIX_ERR_PARAM, nullptr},
     };
     for (const auto &c : cases) {
-        char buf[TOVIX_TEXT_SIZE];
-        std::memset(buf, '#', sizeof buf);
-        EXPECT_EQ(c.ret, tovix_text_double(buf, c.width, c.value, c.decimals, c.zero_pad))
-            << c.value;
-        if (c.text != nullptr) {
-            EXPECT_STREQ(c.text, buf) << c.value;
-        } else {
-            EXPECT_EQ('#', buf[0]) << c.value;
-        }
+        (void)made(c, tovix_text_double);
     }
     EXPECT_EQ(TOVIX_ERR_PARAM, tovix_text_double(nullptr, 0, 1.0, 0, 0));
 }
