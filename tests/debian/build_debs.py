@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
-"""Builds the Debian packages from a copy of the sources, as a packager would
-(dpkg-buildpackage -b -us -uc), then runs lintian on them: an error fails, and
+"""Builds the Debian packages from a copy of the sources with the Linux page's
+commands, as a packager would type them (tests/doc_shell.py: apt must name
+installed packages, every one that debian/control's Build-Depends asks for,
+and the packages built), then runs lintian on them: an error fails, and
 every warning must be one that debian/lintian-kept lists with its reason."""
 import argparse
 import glob
@@ -30,6 +32,14 @@ def skip(folder: str, names: list[str]) -> set[str]:
 SOURCE = ""
 
 
+def build_depends(control: str) -> list[str]:
+    """The packages of the source package's Build-Depends (debhelper for debhelper-compat)."""
+    text = open(control, encoding="utf-8").read()
+    field = re.search(r"^Build-Depends:(.*(?:\n[ \t].*)*)", text, re.M).group(1)
+    names = [re.match(r"\s*([\w.+-]+)", d).group(1) for d in field.split(",") if d.strip()]
+    return ["debhelper" if n == "debhelper-compat" else n for n in names]
+
+
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--source", required=True)
@@ -40,14 +50,26 @@ def main() -> int:
     global SOURCE
     SOURCE = os.path.abspath(args.source)
     shutil.copytree(SOURCE, tree, ignore=skip, symlinks=True)
-    build = subprocess.run(["dpkg-buildpackage", "-b", "-us", "-uc"], cwd=tree, capture_output=True, text=True)
+    build = subprocess.run([sys.executable, os.path.join(SOURCE, "tests", "doc_shell.py"),
+                            os.path.join(SOURCE, "docs", "linux.md"), "debian.packages", "--in", tree,
+                            "--env", f"DOC_ROOT={os.path.join(args.work, 'root')}"],
+                           capture_output=True, text=True)
     if build.returncode != 0:
         print(build.stdout[-6000:], build.stderr[-4000:])
-        print(f"FAILED: dpkg-buildpackage exited with {build.returncode}")
+        print(f"FAILED: the Linux page's commands exited with {build.returncode}")
         return 1
+    print("\n".join(l for l in build.stdout.splitlines() if l.startswith(("would install", "dpkg-buildpackage:"))
+                    or l.endswith(": installed")))
     for package in PACKAGES:
         if len(glob.glob(os.path.join(args.work, f"{package}_*.deb"))) != 1:
             print(f"FAILED: no {package} package was built")
+            return 1
+        if f"would install {package} from ../{package}_" not in build.stdout:
+            print(f"FAILED: docs/linux.md does not install the {package} package")
+            return 1
+    for need in build_depends(os.path.join(SOURCE, "debian", "control")):
+        if f"{need}: installed" not in build.stdout.splitlines():
+            print(f"FAILED: docs/linux.md's apt install does not name {need}, which the build depends on")
             return 1
     changes = glob.glob(os.path.join(args.work, "*.changes"))
     lint = subprocess.run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", *changes],

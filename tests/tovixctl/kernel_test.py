@@ -3,13 +3,15 @@
 # SPDX-License-Identifier: MIT
 """tovixctl against the kernel's own I2C stack: the statically linked tool in
 Debian's kernel with i2c-stub (tests/kernel_vm.py), each command followed by
-its registers read back."""
+its registers read back; then the Linux page's transcript, each command as it
+stands on bus 0 for bus 1, its output compared line by line."""
 import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import kernel_vm  # noqa: E402
+from doc_blocks import marked_blocks  # noqa: E402
 
 T = "tovixctl -b $BUS -a 0x24"
 # (command run inside the VM, the lines it must print). Register values are
@@ -94,18 +96,41 @@ STEPS = [
 ]
 
 
+# The page's bus is 1; the stub's is 0 (the first step holds it to that).
+PAGE_BUS = [("-b 1 ", "-b 0 "), ("/dev/i2c-1", "/dev/i2c-0"), ("'i2cdetect -y 1'", "'i2cdetect -y 0'")]
+
+
+def page_steps(page):
+    """The steps of the page's transcript: each "$ command" with the lines after it."""
+    with open(page, encoding="utf-8") as f:
+        (block,) = marked_blocks(f.read(), "tovixctl.kernel")
+    for old, new in PAGE_BUS:
+        block = block.replace(old, new)
+    steps = [("report 0x01 0x0d 0x02 0xcc", [])]
+    for line in block.splitlines():
+        if line.startswith("$ "):
+            command = line[2:].split("  #")[0].rstrip()
+            # in braces, so that the step prints no exit status: the page shows none
+            steps.append((f"{{ {command}; }} 2>&1", []))
+        elif line:
+            steps[-1][1].append(line)
+    return steps
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--tool", required=True, help="tovixctl, statically linked")
     ap.add_argument("--cache", required=True, help="folder for the kernel and busybox")
     ap.add_argument("--qemu", default="qemu-system-x86_64")
     ap.add_argument("--timeout", type=int, default=240)
+    ap.add_argument("--page", required=True, help="docs/linux.md")
     args = ap.parse_args()
 
+    steps = STEPS[:-3] + page_steps(args.page) + STEPS[-3:]
     files = kernel_vm.fetch(args.cache)
     rd = os.path.join(args.cache, "tovixctl-rd.cpio.gz")
-    kernel_vm.initramfs(files, STEPS, rd, extra={"/bin/tovixctl": args.tool})
-    return kernel_vm.run(files, rd, STEPS, qemu=args.qemu, timeout=args.timeout)
+    kernel_vm.initramfs(files, steps, rd, extra={"/bin/tovixctl": args.tool})
+    return kernel_vm.run(files, rd, steps, qemu=args.qemu, timeout=args.timeout)
 
 
 if __name__ == "__main__":
