@@ -45,9 +45,10 @@ function(tovix_not_run name label why)
   set_tests_properties(${name} PROPERTIES LABELS "${label}" SKIP_REGULAR_EXPRESSION "not run: ")
 endfunction()
 
-# tovix_page_snippet(PAGE NAME OUT) writes the block of docs/PAGE marked
-# NAME to OUT, as a reader copies it, at configure time (again whenever the
-# page changes).
+# tovix_page_snippet(PAGE NAME OUT [REPLACE OLD NEW]...) writes the block of
+# docs/PAGE marked NAME to OUT, as a reader copies it, at configure time (again
+# whenever the page changes). REPLACE puts NEW for the placeholder OLD (such as
+# path/to/tovix), which must be there.
 function(tovix_page_snippet page name out)
   set(page "${PROJECT_SOURCE_DIR}/docs/${page}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${page}")
@@ -55,4 +56,17 @@ function(tovix_page_snippet page name out)
   file(MAKE_DIRECTORY "${dir}")
   execute_process(COMMAND ${Python3_EXECUTABLE} "${PROJECT_SOURCE_DIR}/tests/doc_blocks.py" "${page}"
                           ${name} --out "${out}" COMMAND_ERROR_IS_FATAL ANY)
+  cmake_parse_arguments(arg "" "" "REPLACE" ${ARGN})
+  if(arg_REPLACE)
+    file(READ "${out}" text)
+    while(arg_REPLACE)
+      list(POP_FRONT arg_REPLACE old new)
+      string(FIND "${text}" "${old}" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "${page}: the block of ${name} does not hold '${old}'")
+      endif()
+      string(REPLACE "${old}" "${new}" text "${text}")
+    endwhile()
+    file(WRITE "${out}" "${text}")
+  endif()
 endfunction()

@@ -8,6 +8,7 @@
                                         n-th (from 1) into FILE with n for {n}
   doc_blocks.py PAGE NAME --dir DIR     every block marked NAME, split into the
                                         files that their /* name */ lines name
+  --lang LANG                           only the blocks whose fence names LANG
 
 A block is marked by the line just above its fence: *Checked by `NAME` ...*,
 so that a reader sees which blocks a test holds to. Fails when no block is
@@ -22,8 +23,9 @@ MARK = re.compile(r"^\*Checked by `([^`]+)`")
 FILE_LINE = re.compile(r"^/\* ([\w.]+) \*/$")
 
 
-def marked_blocks(text, name):
-    """The text of each fenced block whose marker line names NAME."""
+def marked_blocks(text, name, lang=None):
+    """The text of each fenced block whose marker line names NAME (and whose
+    fence names the language lang, when given)."""
     blocks, lines, i = [], text.split("\n"), 0
     while i < len(lines):
         mark = MARK.match(lines[i])
@@ -36,7 +38,8 @@ def marked_blocks(text, name):
             k = j + 1
             while k < len(lines) and not lines[k].startswith("```"):
                 k += 1
-            blocks.append("\n".join(lines[j + 1:k]) + "\n")
+            if lang is None or lines[j][3:].strip() == lang:
+                blocks.append("\n".join(lines[j + 1:k]) + "\n")
             i = k
         i += 1
     return blocks
@@ -63,9 +66,10 @@ def main():
     where = ap.add_mutually_exclusive_group(required=True)
     where.add_argument("--out")
     where.add_argument("--dir")
+    ap.add_argument("--lang")
     args = ap.parse_args()
     with open(args.page, encoding="utf-8") as f:
-        blocks = marked_blocks(f.read(), args.name)
+        blocks = marked_blocks(f.read(), args.name, args.lang)
     if not blocks:
         raise SystemExit(f"{args.page}: no code block is marked as checked by `{args.name}`")
     if args.out:

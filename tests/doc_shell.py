@@ -5,7 +5,7 @@
 
   doc_shell.py PAGE NAME --in DIR [--sub OLD NEW]... [--env NAME=VALUE]...
 
-Every block marked NAME (see doc_blocks.py) is taken in page order; each
+Every sh block marked NAME (see doc_blocks.py) is taken in page order; each
 --sub replaces the text OLD with NEW in them (a placeholder such as
 /path/to/pico-sdk, or a folder of the test's own), and the result runs with
 bash -e in DIR. The commands that need root, the network or a board run as
@@ -33,9 +33,9 @@ def main():
     ap.add_argument("--env", action="append", default=[], metavar="NAME=VALUE")
     args = ap.parse_args()
     with open(args.page, encoding="utf-8") as f:
-        blocks = marked_blocks(f.read(), args.name)
+        blocks = marked_blocks(f.read(), args.name, "sh")
     if not blocks:
-        sys.exit(f"{args.page}: no code block is marked as checked by `{args.name}`")
+        sys.exit(f"{args.page}: no sh block is marked as checked by `{args.name}`")
     script = "".join(blocks)
     for old, new in args.sub:
         if old not in script:

@@ -1,8 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
-# Installs tovix into a scratch prefix and builds and runs a consumer project
-# against the package, then against the source tree through add_subdirectory,
-# then with plain cc and pkg-config.
+# The porting guide's ways of building tovix into a project, as its blocks
+# stand: installed into a scratch prefix from a copy of the checkout, then a
+# consumer project with the guide's CMake lines for the installed package and
+# for the source tree (add_subdirectory), then plain cc and pkg-config. Each
+# program runs the API page's quick start on a recording platform.
 # Inputs: SOURCE_DIR (tovix), WORK_DIR (scratch), PYTHON (takes the docs' code
 # blocks marked as checked by tovix_package), VERSION (the project's version).
 include("${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake")
@@ -14,48 +16,60 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 
 # A page's code block marked as checked by this test, as the reader would copy it.
 function(doc_block page out)
-  run(${PYTHON} "${SOURCE_DIR}/tests/doc_blocks.py" "${SOURCE_DIR}/docs/${page}" tovix_package --out "${out}")
+  run(${PYTHON} "${SOURCE_DIR}/tests/doc_blocks.py" "${SOURCE_DIR}/docs/${page}" tovix_package --out "${out}" ${ARGN})
 endfunction()
 doc_block(api.md "${WORK_DIR}/quickstart.c")
 
-run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}/tovix-build" -G Ninja
-    -DTOVIX_BUILD_TESTS=OFF -DTOVIX_PLFM_TYPES_DIR=${platform} -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix)
-run(${CMAKE_COMMAND} --build "${WORK_DIR}/tovix-build")
-run(${CMAKE_COMMAND} --install "${WORK_DIR}/tovix-build")
-
-foreach(mode package subdirectory)
-  if(mode STREQUAL "package")
-    set(how -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix)
-  else()
-    set(how -DTOVIX_SOURCE_DIR=${SOURCE_DIR})
+# The guide's commands in a copy of the checkout that also holds the project
+# they build (the platform layer in port/, the quick start and its check as
+# main.c, the layer's functions as port.c), installing into a scratch /opt/tovix.
+set(checkout "${WORK_DIR}/checkout")
+set(prefix "${WORK_DIR}/opt/tovix")
+run(${CMAKE_COMMAND} -E env DOC_SOURCE=${SOURCE_DIR} DOC_GIT_URL=tovix
+    "${SOURCE_DIR}/tests/doc_standins/git" clone tovix "${checkout}")
+file(COPY "${platform}/" DESTINATION "${checkout}/port")
+file(READ "${WORK_DIR}/quickstart.c" quickstart)
+file(READ "${consumer}/main.c" consumer_main)
+file(WRITE "${checkout}/main.c" "${quickstart}${consumer_main}")
+configure_file("${platform}/stub_plfm.c" "${checkout}/port.c" COPYONLY)
+configure_file("${platform}/stub_plfm.h" "${checkout}/stub_plfm.h" COPYONLY)
+run(${PYTHON} "${SOURCE_DIR}/tests/doc_shell.py" "${SOURCE_DIR}/docs/porting.md" tovix_package --in "${checkout}"
+    --sub /path/to/port "${checkout}/port" --sub /opt/tovix "${prefix}")
+foreach(file tovix.o firmware)
+  if(NOT EXISTS "${checkout}/${file}")
+    message(FATAL_ERROR "the porting guide's commands made no ${file}")
   endif()
-  run(${CMAKE_COMMAND} -S "${consumer}" -B "${WORK_DIR}/consumer-${mode}" -G Ninja ${how}
-      -DQUICKSTART_SOURCE=${WORK_DIR}/quickstart.c -DSTUB_PLATFORM_DIR=${platform})
-  run(${CMAKE_COMMAND} --build "${WORK_DIR}/consumer-${mode}")
-  run("${WORK_DIR}/consumer-${mode}/consumer")
+endforeach()
+run("${checkout}/firmware")
+
+# The guide's CMake lines, after a project's add_executable(firmware ...): the
+# installed package, and the source tree as a submodule in third_party/tovix.
+doc_block(porting.md "${WORK_DIR}/cmake-{n}.cmake" --lang cmake)
+foreach(mode subdirectory package)
+  set(project "${WORK_DIR}/consumer-${mode}")
+  configure_file("${consumer}/CMakeLists.txt" "${project}/CMakeLists.txt" COPYONLY)
+  configure_file("${consumer}/main.c" "${project}/main.c" COPYONLY)
+  file(COPY "${platform}/" DESTINATION "${project}/port")
+  if(mode STREQUAL "subdirectory")
+    file(MAKE_DIRECTORY "${project}/third_party")
+    file(CREATE_LINK "${SOURCE_DIR}" "${project}/third_party/tovix" SYMBOLIC)
+    set(lines "${WORK_DIR}/cmake-1.cmake")
+  else()
+    set(lines "${WORK_DIR}/cmake-2.cmake")
+  endif()
+  run(${CMAKE_COMMAND} -S "${project}" -B "${project}-build" -G Ninja -DCMAKE_PREFIX_PATH=${prefix}
+      -DQUICKSTART_SOURCE=${WORK_DIR}/quickstart.c -DTOVIX_LINES=${lines})
+  run(${CMAKE_COMMAND} --build "${project}-build")
+  run("${project}-build/firmware")
 endforeach()
 
-# A build system that speaks neither: cc and pkg-config against the prefix.
-file(GLOB_RECURSE pc_file "${WORK_DIR}/prefix/*/tovix.pc")
-if(NOT pc_file)
-  message(FATAL_ERROR "tovix.pc was not installed under ${WORK_DIR}/prefix")
-endif()
-get_filename_component(pc_dir "${pc_file}" DIRECTORY)
-set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+# The installed package's version, as pkg-config gives it.
+set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
 execute_process(COMMAND pkg-config --modversion tovix OUTPUT_VARIABLE pc_version
                 OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT pc_version STREQUAL VERSION)
   message(FATAL_ERROR "pkg-config --modversion tovix gave '${pc_version}', expected '${VERSION}'")
 endif()
-execute_process(COMMAND pkg-config --cflags --libs tovix OUTPUT_VARIABLE pc_flags
-                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "pkg-config --cflags --libs tovix failed")
-endif()
-separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
-run(cc -std=c99 -Wall -Wextra -Wpedantic -Werror -I${platform} "${consumer}/main.c"
-    "${platform}/stub_plfm.c" "${WORK_DIR}/quickstart.c" ${pc_flags} -o "${WORK_DIR}/consumer-cc")
-run("${WORK_DIR}/consumer-cc")
 
 # On a Linux host, the build a Raspberry Pi user makes: tests off and nothing
 # else said, with no Google Test to be found. The library carries the Linux
