@@ -9,6 +9,8 @@
   doc_blocks.py PAGE NAME --dir DIR     every block marked NAME, split into the
                                         files that their /* name */ lines name
   --lang LANG                           only the blocks whose fence names LANG
+  doc_blocks.py --unmarked PAGE...      lists each code block that stands under
+                                        no mark; fails when there is one
 
 A block is marked by the line just above its fence: *Checked by `NAME` ...*,
 so that a reader sees which blocks a test holds to. Fails when no block is
@@ -45,6 +47,23 @@ def marked_blocks(text, name, lang=None):
     return blocks
 
 
+def unmarked_blocks(text):
+    """The line numbers (from 1) of the fenced blocks that stand under no mark."""
+    found, lines, i = [], text.split("\n"), 0
+    while i < len(lines):
+        if lines[i].startswith("```"):
+            k = i - 1
+            while k >= 0 and not lines[k].strip():
+                k -= 1
+            if k < 0 or not MARK.match(lines[k]):
+                found.append(i + 1)
+            i += 1
+            while i < len(lines) and not lines[i].startswith("```"):
+                i += 1
+        i += 1
+    return found
+
+
 def split_files(block):
     """(file name, text) of each part of a block that opens with /* name */."""
     parts = []
@@ -60,6 +79,15 @@ def split_files(block):
 
 
 def main():
+    if sys.argv[1:2] == ["--unmarked"]:
+        bad = 0
+        for page in sys.argv[2:]:
+            with open(page, encoding="utf-8") as f:
+                for line in unmarked_blocks(f.read()):
+                    print(f"{page}:{line}: a code block under no *Checked by* mark")
+                    bad += 1
+        print(f"{len(sys.argv) - 2} pages, {bad} unmarked code blocks")
+        return 1 if bad else 0
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("page")
     ap.add_argument("name")
