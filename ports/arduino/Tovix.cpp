@@ -42,16 +42,17 @@ TovixStatus Tovix::dispStr(uint8_t pos, const char *str)
 TovixStatus Tovix::fixed(long value, uint8_t decimals, uint8_t pos, uint8_t width, bool zeroPad)
 {
     char text[TOVIX_TEXT_SIZE];
+    const uint8_t n = field(pos, width);
     int ret;
 
-    if (pos >= TOVIX_DIGIT_NUM || width > TOVIX_DIGIT_NUM - pos) {
+    if (n == 0U) {
         return TovixStatus(TOVIX_ERR_PARAM);
     }
     if (value > INT32_MAX) { /* where long is wider than the helper's int32_t */
         return TovixStatus(TOVIX_TEXT_ERR_FIT);
     }
-    ret = tovix_text_fixed(text, field(pos, width), value < 0 ? -1 : static_cast<int32_t>(value),
-                           decimals, zeroPad);
+    ret =
+        tovix_text_fixed(text, n, value < 0 ? -1 : static_cast<int32_t>(value), decimals, zeroPad);
     return TovixStatus(ret != 0 ? ret : tovix_digitron_disp_str(&dev_, pos, text));
 }
 
@@ -65,9 +66,10 @@ TovixStatus Tovix::clear()
 
 TovixStatus Tovix::marquee(const char *text, uint8_t pos, uint8_t width)
 {
+    const uint8_t n = field(pos, width);
     int ret;
 
-    if (pos >= TOVIX_DIGIT_NUM || width > TOVIX_DIGIT_NUM - pos) {
+    if (n == 0U) {
         return TovixStatus(TOVIX_ERR_PARAM);
     }
     ret = tovix_text_check(0U, text, NULL);
@@ -77,7 +79,7 @@ TovixStatus Tovix::marquee(const char *text, uint8_t pos, uint8_t width)
     marquee_ = text;
     marqueeFrame_ = 0U;
     marqueePos_ = pos;
-    marqueeWidth_ = field(pos, width);
+    marqueeWidth_ = n;
     return TovixStatus(0);
 }
 

@@ -387,9 +387,13 @@ private:
 
     /* text from the cursor on, whole: its length, or 0 with the code kept. */
     size_t show(const char *text);
-    /* The field's width: width, or pos to the last position. */
+    /* The field's width: width, or pos to the last position; 0 for a field
+     * that does not lie within the 12 positions. */
     static uint8_t field(uint8_t pos, uint8_t width)
     {
+        if (pos >= TOVIX_DIGIT_NUM || width > TOVIX_DIGIT_NUM - pos) {
+            return 0U;
+        }
         return width != 0U ? width : static_cast<uint8_t>(TOVIX_DIGIT_NUM - pos);
     }
 
