@@ -23,9 +23,21 @@ Survivors that cannot change behaviour are listed, with the reason, in
 verification/mutation/equivalents.txt, keyed by function, original line and mutated line.
 Fails on a survivor not listed there; warns about a listed mutant that no
 longer exists.
+
+Verdicts are kept in a cache (TOVIX_MUTATION_CACHE, by default
+~/.cache/tovix/mutation; --no-cache runs every mutant) and one is reused only
+when everything it depends on is byte-identical. Its key is the mutated file
+as the mutant has it, and the group's key: every file the group's programs are
+built from (the sources and libraries of the target mutation_<group>, and
+every header its objects included, from the build's own dependency records),
+every build command (the flags), the compilers' and tools' versions, each
+entry's command with the files it names (and the Python files beside a
+script and in tests/, which such a script imports), and this script. The
+gate prints what each group's key covers and how many verdicts it reused.
 """
 import argparse
 import concurrent.futures
+import hashlib
 import json
 import os
 import re
@@ -69,6 +81,8 @@ def read_groups():
 GROUPS = read_groups()
 ALL_FILES = [f for files in GROUPS.values() for f in files]
 TIMEOUT_S = 20
+CACHE = os.environ.get("TOVIX_MUTATION_CACHE") or os.path.join(os.path.expanduser("~"), ".cache", "tovix",
+                                                                  "mutation")
 # A group whose entries take milliseconds: a mutant that loops is given up on sooner.
 GROUP_TIMEOUT_S = {"text": 3}
 
@@ -323,6 +337,84 @@ def group_entries(bld, group):
     return entries, [f"mutation_{group}"]
 
 
+def group_key(worker, group, programs):
+    """The key of everything a group's verdicts depend on but the mutated
+    file, and a line saying what it covers. The group's programs must be built."""
+    src, bld = worker
+    digest, files, tools = hashlib.sha256(), set(), set()
+
+    def norm(text):
+        return text.replace(bld, "<build>").replace(src, "<src>")
+
+    def ninja(*args):
+        return subprocess.run(["ninja", "-C", bld, *args], capture_output=True, text=True, check=True).stdout
+
+    target = programs[0]
+    inputs = ninja("-t", "inputs", target).split()
+    files |= {i for i in inputs if os.path.isabs(i)}
+    objects = [i for i in inputs if i.endswith(".o")]
+    for line in ninja("-t", "deps", *objects).splitlines() if objects else []:
+        if line.startswith("    "):
+            files.add(os.path.normpath(os.path.join(bld, line.strip())))
+    commands = ninja("-t", "commands", target).splitlines()
+    tools |= {c.split()[0] for c in commands if c.split() and os.path.isabs(c.split()[0])}
+    listing = subprocess.run(["ctest", "--test-dir", bld, "-N", "-L", f"^mutation\\.{group}$",
+                              "--show-only=json-v1"], capture_output=True, text=True, check=True)
+    entries = json.loads(listing.stdout)["tests"]
+    for test in entries:
+        command = test.get("command", [])
+        commands.append(" ".join(command))
+        for arg in command:
+            if os.path.isfile(arg) and not arg.startswith(bld + os.sep):
+                files.add(arg)
+                if arg.endswith(".py"):  # and what such a script imports
+                    for folder in (os.path.dirname(arg), os.path.join(src, "tests")):
+                        files |= {os.path.join(folder, f) for f in os.listdir(folder) if f.endswith(".py")}
+    files.add(os.path.abspath(__file__))
+    files = sorted(f for f in files if not f.startswith(bld + os.sep) and os.path.isfile(f))
+    for f in files:
+        with open(f, "rb") as fh:
+            digest.update(norm(f).encode() + b"\0" + hashlib.sha256(fh.read()).digest())
+    for c in commands:
+        digest.update(norm(c).encode() + b"\n")
+    for tool in sorted(tools):
+        version = subprocess.run([tool, "--version"], capture_output=True, text=True, timeout=30)
+        digest.update(f"{tool}\0{version.stdout}".encode())
+    covers = (f"{len(files)} files ({sum(f.startswith(src) for f in files)} of the project's), "
+              f"{len(commands)} build and test commands, {len(tools)} tools' versions")
+    return digest.hexdigest(), covers
+
+
+def mutant_key(group_digest, path, text):
+    return hashlib.sha256(f"{group_digest}\0{path}\0".encode() + text.encode()).hexdigest()
+
+
+def load_cache():
+    """Key -> verdict, from the cache's file (empty when there is none)."""
+    verdicts = {}
+    path = os.path.join(CACHE, "verdicts.jsonl")
+    if os.path.isfile(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                try:
+                    entry = json.loads(line)
+                    verdicts[entry["key"]] = entry["verdict"]
+                except (ValueError, KeyError):
+                    continue  # a line cut short by an interrupted run
+    return verdicts
+
+
+def save_verdicts(verdicts):
+    """Writes the cache anew with the verdicts of this run alone: what no run
+    can reuse any more does not pile up."""
+    os.makedirs(CACHE, exist_ok=True)
+    tmp = os.path.join(CACHE, f"verdicts.jsonl.{os.getpid()}")
+    with open(tmp, "w", encoding="utf-8") as f:
+        for key, verdict in sorted(verdicts.items()):
+            f.write(json.dumps({"key": key, "verdict": verdict}) + "\n")
+    os.replace(tmp, os.path.join(CACHE, "verdicts.jsonl"))
+
+
 def run_mutant(worker, entries_of, group, path, text):
     """'killed', 'survived' or 'uncompilable'."""
     src, bld = worker
@@ -385,6 +477,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--list", action="store_true", help="list the mutants and stop")
     ap.add_argument("--only", default="", help="run only mutants whose key contains this")
+    ap.add_argument("--no-cache", action="store_true", help="run every mutant; keep no verdict")
     ap.add_argument("groups", nargs="*", choices=[[]] + list(GROUPS), metavar="GROUP",
                     help=f"groups to mutate: {', '.join(GROUPS)} (default: all)")
     args = ap.parse_args()
@@ -416,11 +509,30 @@ def main():
     print(f"{len(todo)} mutants of the groups {', '.join(groups)}, {args.jobs} workers")
     for group in groups:
         print(f"  {group}: {' and '.join(GROUPS[group])}; entries run: {', '.join(entries_of[group][0])}")
+
+    # The pristine programs, built: their dependency records make the keys.
+    keys, cached, reused = {}, ({} if args.no_cache else load_cache()), {}
+    if not args.no_cache:
+        for group in groups:
+            subprocess.run(["cmake", "--build", workers[0][1], "--target", *entries_of[group][1]],
+                           check=True, capture_output=True)
+            keys[group], covers = group_key(workers[0], group, entries_of[group][1])
+            print(f"  {group}: verdicts keyed {keys[group][:12]} on {covers}, and each mutated file")
+        for item in todo:
+            key = mutant_key(keys[item[5]], item[4], item[3])
+            if key in cached:
+                reused[key] = cached[key]
+        print(f"verdicts reused from {CACHE}: {len(reused)} of {len(todo)}; {len(todo) - len(reused)} to run",
+              flush=True)
     # Each worker has its own tree; the pristine source is restored at the end.
     free = list(workers)
     lock = threading.Lock()
 
     def job(item):
+        if keys:
+            key = mutant_key(keys[item[5]], item[4], item[3])
+            if key in reused:
+                return item, reused[key]
         with lock:
             worker = free.pop()
         try:
@@ -438,6 +550,11 @@ def main():
     for worker in workers:
         for name in ALL_FILES:
             shutil.copy2(os.path.join(ROOT, name), os.path.join(worker[0], name))
+    if keys:
+        verdicts = dict(cached) if args.only or groups != list(GROUPS) else {}
+        verdicts.update({mutant_key(keys[item[5]], item[4], item[3]): outcome for item, outcome in results})
+        save_verdicts(verdicts)
+    print(f"verdicts reused: {len(reused)} of {len(todo)}")
 
     return report(groups, results, time.monotonic() - began, check_stale=not args.only)
 
