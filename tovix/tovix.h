@@ -33,13 +33,16 @@ extern "C" {
 
 /**
  * @name Version
- * The driver's release (semantic versioning); the build checks that it
- * matches the version of the CMake project.
+ * The driver's release (semantic versioning). Every artefact of the project
+ * takes its version from here. Between releases TOVIX_VERSION_DEV counts the
+ * development versions before the release MAJOR.MINOR.PATCH (2.0.0-dev.1);
+ * a release has 0.
  * @{
  */
-#define TOVIX_VERSION_MAJOR 1 /**< incompatible API changes */
+#define TOVIX_VERSION_MAJOR 2 /**< incompatible API changes */
 #define TOVIX_VERSION_MINOR 0 /**< compatible additions */
 #define TOVIX_VERSION_PATCH 0 /**< compatible fixes */
+#define TOVIX_VERSION_DEV   1 /**< n-th development version before the release; 0 in a release */
 /** @} */
 
 /** @brief Result of an operation given an invalid argument (nothing was sent). */

@@ -4,6 +4,7 @@
 the same request makes the same writes, and the same bad argument is refused
 with the same message. TOVIXCTL names the tool."""
 import asyncio
+import importlib.metadata
 import json
 import os
 import subprocess
@@ -167,8 +168,11 @@ def test_reprs_in_hex() -> None:
         assert repr(dry) == "<tovix.Chip dry run, address=0x24>"
 
 
-def test_version_is_the_tools() -> None:
-    assert tool("--version").stdout == f"tovixctl {tovix.__version__}\n"
+def test_version_is_the_tools_in_pythons_form() -> None:
+    # tovixctl 2.0.0-dev.1 (semantic versioning) is Python's 2.0.0.dev1; a release is the same in both
+    semver = tool("--version").stdout.removeprefix("tovixctl ").rstrip("\n")
+    assert tovix.__version__ == semver.replace("-dev.", ".dev")
+    assert importlib.metadata.version("tovix") == tovix.__version__
 
 
 def test_a_key_report_comes_out_as_an_event(chip: tovix.Chip) -> None:

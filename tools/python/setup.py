@@ -13,9 +13,11 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 
 
 def version():
+    """tovix.h's version in Python's form: 2.0.0, or 2.0.0.dev1 before that release."""
     with open(os.path.join(ROOT, "tovix", "tovix.h"), encoding="utf-8") as f:
-        parts = dict(re.findall(r"#define TOVIX_VERSION_(MAJOR|MINOR|PATCH) +(\d+)", f.read()))
-    return f"{parts['MAJOR']}.{parts['MINOR']}.{parts['PATCH']}"
+        parts = dict(re.findall(r"#define TOVIX_VERSION_(MAJOR|MINOR|PATCH|DEV) +(\d+)", f.read()))
+    release = f"{parts['MAJOR']}.{parts['MINOR']}.{parts['PATCH']}"
+    return f"{release}.dev{parts['DEV']}" if int(parts["DEV"]) else release
 
 
 # tools/common first: its tovix_plfm_types.h is the one the driver is built with.

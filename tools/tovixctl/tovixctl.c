@@ -20,16 +20,13 @@
 #include "text.h"
 #include "tovix.h"
 #include "tovix_text.h"
+#include "version.h"
 
 #define EXIT_BUS     1
 #define EXIT_USAGE   2
 #define EXIT_TIMEOUT 3 /* keys -c N -t SEC: the time ran out before N events */
 
 #define SCROLL_MS 300UL /* scroll: default time of one frame */
-
-#define STR_(x) #x
-#define STR(x)  STR_(x)
-#define VERSION STR(TOVIX_VERSION_MAJOR) "." STR(TOVIX_VERSION_MINOR) "." STR(TOVIX_VERSION_PATCH)
 
 /* The help's numbers and characters are the driver's own (tovix.h). */
 static const char usage_text[] =
@@ -838,7 +835,7 @@ static int run(options_t *opt, int argc, char **argv)
         return 0;
     }
     if (strchr(opt->seen, 'V') != NULL) {
-        puts("tovixctl " VERSION);
+        puts("tovixctl " TOVIX_VERSION_SEMVER);
         return 0;
     }
     if (cmd >= argc) {

@@ -19,12 +19,9 @@
 #include "text.h"
 #include "tovix.h"
 #include "tovix_text.h"
+#include "version.h"
 
 #define MSG_MAX 512
-
-#define STR_(x) #x
-#define STR(x)  STR_(x)
-#define VERSION STR(TOVIX_VERSION_MAJOR) "." STR(TOVIX_VERSION_MINOR) "." STR(TOVIX_VERSION_PATCH)
 
 typedef struct {
     PyObject_HEAD tovix_dev_t dev;
@@ -1090,7 +1087,7 @@ PyMODINIT_FUNC PyInit__tovix(void)
         PyModule_AddIntConstant(m, "POSITIONS", TOVIX_DIGIT_NUM) < 0 ||
         PyModule_AddIntConstant(m, "ADDRESS_MIN", TOVIX_ADDR_MIN) < 0 ||
         PyModule_AddIntConstant(m, "ADDRESS_MAX", TOVIX_ADDR_MAX) < 0 ||
-        PyModule_AddStringConstant(m, "VERSION", VERSION) < 0) {
+        PyModule_AddStringConstant(m, "VERSION", TOVIX_VERSION_PEP440) < 0) {
         Py_DECREF(&chip_type);
         Py_DECREF(m);
         return NULL;
