@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The Arduino library's files, written once: each file's place under tovix/ in
 # the zip, then its source in the tree (relative to the project). The zip also
-# holds library.properties, made from library.properties.in.
+# holds library.properties and library.json (PlatformIO's), made from their .in files.
 set(TOVIX_ARDUINO_FILES
   README.md                                     ports/arduino/README.md
   keywords.txt                                  ports/arduino/keywords.txt

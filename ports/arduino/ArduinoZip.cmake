@@ -29,6 +29,8 @@ set(PROJECT_VERSION "${VERSION}")
 set(PROJECT_HOMEPAGE_URL "${URL}")
 set(TOVIX_MAINTAINER "${MAINTAINER}")
 configure_file("${SOURCE_DIR}/ports/arduino/library.properties.in" "${lib}/library.properties" @ONLY)
+# PlatformIO's manifest beside the IDE's (it reads both).
+configure_file("${SOURCE_DIR}/ports/arduino/library.json.in" "${lib}/library.json" @ONLY)
 set(files ${TOVIX_ARDUINO_FILES})
 while(files)
   list(POP_FRONT files dest src)
