@@ -139,6 +139,8 @@ def debian(out, debian_version):
 def versions(out, made, v, pv, dv):
     """Each artefact's own statement of its version: all must be tovix.h's."""
     found = []
+    heading = next(l for l in open(os.path.join(ROOT, "CHANGELOG.md"), encoding="utf-8") if l.startswith("## ["))
+    found.append(("CHANGELOG.md's top section", heading[4:heading.index("]")], v))
     z = zipfile.ZipFile(os.path.join(out, made["zip"]))
     props = dict(l.split("=", 1) for l in z.read("tovix/library.properties").decode().splitlines() if "=" in l)
     found.append(("library.properties", props.get("version"), v))

@@ -51,14 +51,14 @@ def unmarked_blocks(text):
     """The line numbers (from 1) of the fenced blocks that stand under no mark."""
     found, lines, i = [], text.split("\n"), 0
     while i < len(lines):
-        if lines[i].startswith("```"):
+        if lines[i].lstrip().startswith("```"):  # a block in a list is indented
             k = i - 1
             while k >= 0 and not lines[k].strip():
                 k -= 1
             if k < 0 or not MARK.match(lines[k]):
                 found.append(i + 1)
             i += 1
-            while i < len(lines) and not lines[i].startswith("```"):
+            while i < len(lines) and not lines[i].lstrip().startswith("```"):
                 i += 1
         i += 1
     return found
