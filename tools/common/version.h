@@ -8,8 +8,9 @@
 
 #define TOVIX_STR_(x) #x
 #define TOVIX_STR(x)  TOVIX_STR_(x)
-#define TOVIX_RELEASE \
-    TOVIX_STR(TOVIX_VERSION_MAJOR) "." TOVIX_STR(TOVIX_VERSION_MINOR) "." TOVIX_STR(TOVIX_VERSION_PATCH)
+#define TOVIX_RELEASE              \
+    TOVIX_STR(TOVIX_VERSION_MAJOR) \
+    "." TOVIX_STR(TOVIX_VERSION_MINOR) "." TOVIX_STR(TOVIX_VERSION_PATCH)
 
 #if TOVIX_VERSION_DEV
 /** Semantic versioning's form (tovixctl --version): 2.0.0-dev.1. */
