@@ -10,8 +10,9 @@ artefacts taken as their users take them:
   environment, from a folder outside the checkout, and the installed package
   runs and states tovix.h's version;
 - the ESP-IDF component: unpacked into a project's components/ with the ESP-IDF
-  page's commands, it resolves under ESP-IDF's component rules, and its example
-  takes it from two folders up;
+  page's commands, it resolves under ESP-IDF's component rules, its example
+  takes it from two folders up, and it builds on the ESP-IDF double with the
+  example's main.c (tests/ports/esp-idf/packed);
 - the Arduino zip holds PlatformIO's library.json beside library.properties;
 - SHA256SUMS lists every other file with its digest.
 
@@ -114,6 +115,12 @@ def component(out, work, source, version):
     manifest = open(os.path.join(comp, "idf_component.yml"), encoding="utf-8").read()
     if f'version: "{version}"' not in manifest.splitlines():
         fail(f"the component's manifest does not say version {version}")
+    # Built as ESP-IDF reads it, on the double, with the example's main.c.
+    build = os.path.join(work, "idf-build")
+    subprocess.run(["cmake", "-S", os.path.join(source, "tests", "ports", "esp-idf", "packed"), "-B", build,
+                    "-G", "Ninja", f"-DPACKED={comp}"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build], check=True)
+    print(f"the component from {os.path.basename(archive)}: resolved, and built on the ESP-IDF double")
 
 
 def main():
