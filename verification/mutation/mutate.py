@@ -343,8 +343,8 @@ def group_key(worker, group, programs):
     src, bld = worker
     digest, files, tools = hashlib.sha256(), set(), set()
 
-    def norm(text):
-        return text.replace(bld, "<build>").replace(src, "<src>")
+    def norm(text):  # the same wherever the checkout is
+        return text.replace(bld, "<build>").replace(src, "<src>").replace(ROOT, "<root>")
 
     def ninja(*args):
         return subprocess.run(["ninja", "-C", bld, *args], capture_output=True, text=True, check=True).stdout
@@ -371,7 +371,8 @@ def group_key(worker, group, programs):
                     for folder in (os.path.dirname(arg), os.path.join(src, "tests")):
                         files |= {os.path.join(folder, f) for f in os.listdir(folder) if f.endswith(".py")}
     files.add(os.path.abspath(__file__))
-    files = sorted(f for f in files if not f.startswith(bld + os.sep) and os.path.isfile(f))
+    # In the order of their names as keyed, so that the key is the same wherever the checkout is.
+    files = sorted((f for f in files if not f.startswith(bld + os.sep) and os.path.isfile(f)), key=norm)
     for f in files:
         with open(f, "rb") as fh:
             digest.update(norm(f).encode() + b"\0" + hashlib.sha256(fh.read()).digest())
