@@ -6,6 +6,7 @@
 # under test, and tovixctl is the installed one, as a dry run.
 # Inputs: SOURCE_DIR, WORK_DIR, PYTHON, URL (the project's address), VERSION.
 include("${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/LinuxInstall.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 
 # recipe(PAGE FOLDER ROOT): runs PAGE's blocks marked install.recipes in FOLDER,
@@ -37,14 +38,5 @@ set(root "${WORK_DIR}/linux-root")
 run(${CMAKE_COMMAND} -E env DOC_SOURCE=${SOURCE_DIR} DOC_GIT_URL=${URL}
     "${SOURCE_DIR}/tests/doc_standins/git" clone "${URL}" "${WORK_DIR}/linux")
 recipe(docs/linux.md "${WORK_DIR}/linux" "${root}")
-foreach(file usr/local/include/tovix.h usr/local/include/tovix_text.h usr/local/include/tovix_linux.h
-             usr/local/share/man/man1/tovixctl.1)
-  if(NOT EXISTS "${root}/${file}")
-    message(FATAL_ERROR "docs/linux.md: the recipe installed no /${file}")
-  endif()
-endforeach()
-execute_process(COMMAND "${root}/usr/local/bin/tovixctl" --version OUTPUT_VARIABLE tool_version
-                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0 OR NOT tool_version STREQUAL "tovixctl ${VERSION}")
-  message(FATAL_ERROR "docs/linux.md: the installed tovixctl --version gave '${tool_version}' (${rc})")
-endif()
+linux_install_holds("${root}/usr/local" docs/linux.md include/tovix.h include/tovix_text.h include/tovix_linux.h
+                    share/man/man1/tovixctl.1)

@@ -8,6 +8,7 @@
 # Inputs: SOURCE_DIR (tovix), WORK_DIR (scratch), PYTHON (takes the docs' code
 # blocks marked as checked by tovix_package), VERSION (the project's version).
 include("${CMAKE_CURRENT_LIST_DIR}/../RunChecked.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/LinuxInstall.cmake")
 
 set(consumer "${SOURCE_DIR}/tests/package/consumer")
 set(platform "${SOURCE_DIR}/tests/fixtures/stub_platform")
@@ -81,16 +82,8 @@ if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
       -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_INSTALL_PREFIX=${WORK_DIR}/prefix-linux)
   run(${CMAKE_COMMAND} --build "${WORK_DIR}/linux-build")
   run(${CMAKE_COMMAND} --install "${WORK_DIR}/linux-build")
-  foreach(file include/tovix_linux.h include/tovix_api.h share/man/man1/tovixctl.1)
-    if(NOT EXISTS "${WORK_DIR}/prefix-linux/${file}")
-      message(FATAL_ERROR "the Linux install has no ${file}")
-    endif()
-  endforeach()
-  execute_process(COMMAND "${WORK_DIR}/prefix-linux/bin/tovixctl" --version OUTPUT_VARIABLE tool_version
-                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0 OR NOT tool_version STREQUAL "tovixctl ${VERSION}")
-    message(FATAL_ERROR "installed tovixctl --version gave '${tool_version}' (${rc})")
-  endif()
+  linux_install_holds("${WORK_DIR}/prefix-linux" "the Linux install" include/tovix_linux.h include/tovix_api.h
+                      share/man/man1/tovixctl.1)
   if(NOT EXISTS "${WORK_DIR}/linux-build/tovix-arduino-${VERSION}.zip")
     message(FATAL_ERROR "a build without tests made no Arduino zip")
   endif()
