@@ -33,6 +33,8 @@ import tarfile
 import tempfile
 import zipfile
 
+from source_tree import copy_sources
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The system's Python: Debian's build and twine are installed for it.
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
@@ -117,15 +119,7 @@ def debian(out, debian_version):
     with tempfile.TemporaryDirectory() as tmp:
         tree = os.path.join(tmp, "tovix")
 
-        def skip(folder, names):
-            """Version control, build trees, releases and Python's droppings stay behind."""
-            out = {n for n in names if n == "__pycache__" or n.endswith(".egg-info")}
-            if folder == ROOT:
-                out |= {n for n in names if re.match(r"(\.git|build.*|_build.*|dist|\.pybuild|obj-.*)$", n)}
-            if folder == os.path.join(ROOT, "tools", "python"):
-                out |= {"build"} & set(names)
-            return out
-        shutil.copytree(ROOT, tree, ignore=skip, symlinks=True)
+        copy_sources(ROOT, tree)
         run(["dpkg-buildpackage", "-b", "-us", "-uc"], cwd=tree, stdout=subprocess.DEVNULL)
         names = sorted(os.path.basename(d) for d in glob.glob(os.path.join(tmp, "*.deb")))
         for n in names:

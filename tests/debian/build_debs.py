@@ -14,24 +14,10 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from source_tree import copy_sources  # noqa: E402
+
 PACKAGES = ["libtovix1", "libtovix-dev", "tovixctl", "python3-tovix"]
-ANYWHERE = shutil.ignore_patterns("__pycache__", "*.egg-info")
-AT_TOP = shutil.ignore_patterns(".git", "build*", "_build*", ".pybuild", "obj-*")
-
-
-def skip(folder: str, names: list[str]) -> set[str]:
-    """Version control, build trees and Python's droppings stay behind."""
-    skipped = set(ANYWHERE(folder, names))
-    if folder == SOURCE:
-        skipped |= set(AT_TOP(folder, names))
-    if folder == os.path.join(SOURCE, "tools", "python"):
-        skipped |= {"build"} & set(names)
-    return skipped
-
-
-SOURCE = ""
-
-
 def build_depends(control: str) -> list[str]:
     """The packages of the source package's Build-Depends (debhelper for debhelper-compat)."""
     text = open(control, encoding="utf-8").read()
@@ -47,11 +33,10 @@ def main() -> int:
     args = ap.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     tree = os.path.join(args.work, "tovix")
-    global SOURCE
-    SOURCE = os.path.abspath(args.source)
-    shutil.copytree(SOURCE, tree, ignore=skip, symlinks=True)
-    build = subprocess.run([sys.executable, os.path.join(SOURCE, "tests", "doc_shell.py"),
-                            os.path.join(SOURCE, "docs", "linux.md"), "debian.packages", "--in", tree,
+    source = os.path.abspath(args.source)
+    copy_sources(source, tree)
+    build = subprocess.run([sys.executable, os.path.join(source, "tests", "doc_shell.py"),
+                            os.path.join(source, "docs", "linux.md"), "debian.packages", "--in", tree,
                             "--env", f"DOC_ROOT={os.path.join(args.work, 'root')}"],
                            capture_output=True, text=True)
     if build.returncode != 0:
@@ -67,7 +52,7 @@ def main() -> int:
         if f"would install {package} from ../{package}_" not in build.stdout:
             print(f"FAILED: docs/linux.md does not install the {package} package")
             return 1
-    for need in build_depends(os.path.join(SOURCE, "debian", "control")):
+    for need in build_depends(os.path.join(source, "debian", "control")):
         if f"{need}: installed" not in build.stdout.splitlines():
             print(f"FAILED: docs/linux.md's apt install does not name {need}, which the build depends on")
             return 1
