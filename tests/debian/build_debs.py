@@ -18,6 +18,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from source_tree import copy_sources  # noqa: E402
 
 PACKAGES = ["libtovix1", "libtovix-dev", "tovixctl", "python3-tovix"]
+
+
 def build_depends(control: str) -> list[str]:
     """The packages of the source package's Build-Depends (debhelper for debhelper-compat)."""
     text = open(control, encoding="utf-8").read()
