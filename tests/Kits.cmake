@@ -28,6 +28,13 @@ if(NOT DEFINED TOVIX_SDK_KITS)
   set(TOVIX_SDK_KITS "${kits}" CACHE PATH "The folder of the vendor SDK kits (test fixtures)")
 endif()
 
+# TOVIX_MICROPYTHON: MicroPython's unix port, mpy-cross and the Pico's firmware,
+# which the MicroPython module's tests run on (and the release's .mpy files are made with).
+if(NOT DEFINED TOVIX_MICROPYTHON)
+  tovix_shared_kit(kit micropython)
+  set(TOVIX_MICROPYTHON "${kit}" CACHE PATH "MicroPython's kit: micropython, mpy-cross, the RPI_PICO firmware")
+endif()
+
 # tovix_sdk_path(VAR DEFAULT DOC) sets the cache variable VAR (an SDK's
 # path), by default DEFAULT, or the environment's VAR when it has one.
 function(tovix_sdk_path var default doc)
