@@ -9,6 +9,9 @@
                                    the Python sdist (self-contained) and this machine's wheel
   tovix-esp-idf-<v>.tar.gz         the ESP-IDF component, as the registry takes it: tovix/
                                    with its manifest, sources, licence, README and example
+  tovix-micropython-<v>.zip        the MicroPython module: the .py files mip's package.json
+                                   names and, made by the kit's mpy-cross when it is found,
+                                   their .mpy files (CONTENTS.txt says which, or why none)
   *_<dv>_*.deb                     the Debian packages (dpkg-buildpackage)
   SHA256SUMS
 
@@ -17,10 +20,12 @@
 which hands it the build folder and the versions:
 
   dist.py --build BUILD --out DIR --version V --python-version PV --debian-version DV
+          [--micropython KIT]
 
 It checks what it made: twine check on the Python files, and every
 artefact's own statement of its version against tovix.h's."""
 import argparse
+import ast
 import glob
 import hashlib
 import json
@@ -44,6 +49,10 @@ COMPONENT = ["CMakeLists.txt", "idf_component.yml", "README.md", "tovix_esp_idf.
              "examples/clock/main/CMakeLists.txt", "examples/clock/main/idf_component.yml",
              "examples/clock/main/main.c"]
 DRIVER = ["tovix.c", "tovix.h", "tovix_text.c", "tovix_text.h", "tovix_regs.h", "tovix_api.h"]
+MICROPYTHON = os.path.join(ROOT, "tools", "micropython")
+# The boards a native helper is compiled for, by mpy-cross's -march: the Pico's
+# Cortex-M0+ and the ESP32's Xtensa (the arch its MicroPython loads).
+NATIVE_ARCHES = ["armv6m", "xtensawin"]
 
 
 def run(cmd, **kw):
@@ -114,6 +123,67 @@ def esp_idf_component(out, version):
     return name
 
 
+def micropython_module():
+    """The module's files, as mip's package.json names them."""
+    package = json.load(open(os.path.join(MICROPYTHON, "package.json"), encoding="utf-8"))
+    return [src for _dest, src in package["urls"]]
+
+
+def module_version(path):
+    """The string the module binds to __version__ (directly, or through a name
+    bound to a string before it)."""
+    strings = {}
+    for node in ast.parse(open(path, encoding="utf-8").read()).body:
+        if isinstance(node, ast.Assign):
+            value = node.value
+            value = strings.get(value.id) if isinstance(value, ast.Name) else getattr(value, "value", None)
+            strings.update({t.id: value for t in node.targets if isinstance(t, ast.Name) and isinstance(value, str)})
+    return strings.get("__version__")
+
+
+def micropython_zip(out, version, kit):
+    """The module's .py files, mip's package.json, the licence and README; with
+    the kit's mpy-cross, each file as .mpy too: bytecode for a plain file, and
+    for a file with native code (viper or native) one for each board's arch."""
+    name = f"tovix-micropython-{version}"
+    sources = micropython_module()
+    mpy_cross = os.path.join(kit, "mpy-cross") if kit else ""
+    found = bool(mpy_cross) and os.access(mpy_cross, os.X_OK)
+    with tempfile.TemporaryDirectory() as tmp:
+        top = os.path.join(tmp, name)
+        os.makedirs(top)
+        lines = []
+        for src in sources + ["package.json", "README.md"]:
+            shutil.copy2(os.path.join(MICROPYTHON, src), top)
+        shutil.copy2(os.path.join(ROOT, "LICENSE"), top)
+        lines.append(f"{' '.join(sources)}: the module; copy to the board's /lib (or install with mip)")
+        if found:
+            cross = subprocess.run([mpy_cross, "--version"], capture_output=True, text=True, check=True).stdout.strip()
+            for src in sources:
+                stem = src[:-3]
+                native = re.search(r"(?m)^\s*@micropython\.(viper|native)\b", open(os.path.join(MICROPYTHON, src),
+                                                                                   encoding="utf-8").read())
+                for arch in NATIVE_ARCHES if native else [None]:
+                    rel = os.path.join("mpy", arch, f"{stem}.mpy") if arch else os.path.join("mpy", f"{stem}.mpy")
+                    os.makedirs(os.path.dirname(os.path.join(top, rel)), exist_ok=True)
+                    run([mpy_cross, *([f"-march={arch}"] if arch else []), "-s", src, "-o", os.path.join(top, rel),
+                         os.path.join(MICROPYTHON, src)])
+                    lines.append(f"{rel}: {src} compiled" + (f" for {arch}" if arch else " to bytecode, for any arch"))
+            lines.append(f"The .mpy files were made by {cross}; a board loads them when its MicroPython reads "
+                         "that .mpy version (sys.implementation._mpy).")
+        else:
+            lines.append(f"No .mpy files: mpy-cross was not found (MicroPython's kit: {kit or 'not given'}) when "
+                         "this release was made. The .py files run as they are; mpy-cross makes the .mpy files.")
+            print(f"dist: {lines[-1]}", flush=True)
+        open(os.path.join(top, "CONTENTS.txt"), "w", encoding="utf-8").write("\n".join(lines) + "\n")
+        with zipfile.ZipFile(os.path.join(out, f"{name}.zip"), "w", zipfile.ZIP_DEFLATED) as z:
+            for folder, _dirs, files in sorted(os.walk(top)):
+                for f in sorted(files):
+                    path = os.path.join(folder, f)
+                    z.write(path, os.path.relpath(path, tmp))
+    return f"{name}.zip"
+
+
 def debian(out, debian_version):
     """The packages, built from a copy of the sources as a packager builds them."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -142,6 +212,13 @@ def versions(out, made, v, pv, dv):
     with tarfile.open(os.path.join(out, made["component"])) as t:
         manifest = t.extractfile("tovix/idf_component.yml").read().decode()
     found.append(("idf_component.yml", re.search(r'(?m)^version: "([^"]+)"', manifest)[1], v))
+    with zipfile.ZipFile(os.path.join(out, made["micropython"])) as z, tempfile.TemporaryDirectory() as tmp:
+        top = made["micropython"][:-len(".zip")]
+        found.append((f"{made['micropython']}'s package.json", json.loads(z.read(f"{top}/package.json"))["version"],
+                      pv))
+        z.extract(f"{top}/tovix.py", tmp)
+        found.append((f"{made['micropython']}'s tovix.py __version__", module_version(os.path.join(tmp, top,
+                                                                                                   "tovix.py")), pv))
     for n in made["python"]:
         found.append((n, re.match(r"tovix-([^-]+?)(?:\.tar\.gz|-)", n)[1], pv))
     for n in made["debian"]:
@@ -171,6 +248,7 @@ def main():
     ap.add_argument("--version", required=True)
     ap.add_argument("--python-version", required=True)
     ap.add_argument("--debian-version", required=True)
+    ap.add_argument("--micropython", default="", help="MicroPython's kit, whose mpy-cross makes the .mpy files")
     args = ap.parse_args()
     out = os.path.abspath(args.out)
     shutil.rmtree(out, ignore_errors=True)
@@ -179,6 +257,7 @@ def main():
             "zip": arduino_zip(args.build, out, args.version),
             "python": python(out, args.python_version),
             "component": esp_idf_component(out, args.version),
+            "micropython": micropython_zip(out, args.version, args.micropython),
             "debian": debian(out, args.debian_version)}
     versions(out, made, args.version, args.python_version, args.debian_version)
     with open(os.path.join(out, "SHA256SUMS"), "w", encoding="utf-8") as f:

@@ -14,9 +14,16 @@ artefacts taken as their users take them:
   takes it from two folders up, and it builds on the ESP-IDF double with the
   example's main.c (tests/ports/esp-idf/packed);
 - the Arduino zip holds PlatformIO's library.json beside library.properties;
+- the MicroPython zip: exactly the .py files mip's package.json names (as in
+  the tree), package.json, README.md, LICENSE and CONTENTS.txt, and with the
+  kit's mpy-cross each file's .mpy (bytecode; a native helper's for armv6m and
+  xtensawin, their headers saying so); the unix port imports the module from
+  the .py files and from the .mpy files alone, each stating tovix.h's version;
+  made without mpy-cross, it holds no .mpy and CONTENTS.txt says so;
 - SHA256SUMS lists every other file with its digest.
 
   check_dist.py --source ROOT --work DIR --build BUILD --version V --python-version PV --debian-version DV
+                [--micropython KIT]
 """
 import argparse
 import glob
@@ -123,18 +130,85 @@ def component(out, work, source, version):
     print(f"the component from {os.path.basename(archive)}: resolved, and built on the ESP-IDF double")
 
 
+# The native architectures of the .mpy format (its header's third byte is
+# arch << 2 | the sub-version of the native ABI).
+MPY_ARCH = {"armv6m": 4, "xtensawin": 10}
+
+
+def micropython(out, work, source, version, pv, kit):
+    sys.path.insert(0, os.path.join(source, "scripts"))
+    import dist  # the release's own reading of the module's files
+    name = f"tovix-micropython-{version}"
+    sources = dist.micropython_module()
+    tree = os.path.join(source, "tools", "micropython")
+    native = [s for s in sources if re.search(r"(?m)^\s*@micropython\.(viper|native)\b",
+                                             open(os.path.join(tree, s), encoding="utf-8").read())]
+    micropython_bin = os.path.join(kit, "micropython") if kit else ""
+    with_kit = bool(kit) and os.access(os.path.join(kit, "mpy-cross"), os.X_OK)
+    # Made again without mpy-cross: the release says that it left the .mpy files out.
+    bare = os.path.join(work, "micropython-bare")
+    os.makedirs(bare)
+    cases = [(os.path.join(out, f"{name}.zip"), with_kit), (os.path.join(bare, dist.micropython_zip(bare, version, "")),
+                                                            False)]
+    for n, (path, compiled) in enumerate(cases):
+        want = {f"{name}/{f}" for f in sources + ["package.json", "README.md", "LICENSE", "CONTENTS.txt"]}
+        if compiled:
+            want |= {f"{name}/mpy/{s[:-3]}.mpy" for s in sources if s not in native}
+            want |= {f"{name}/mpy/{a}/{s[:-3]}.mpy" for s in native for a in MPY_ARCH}
+        with zipfile.ZipFile(path) as z:
+            names = {n for n in z.namelist() if not n.endswith("/")}
+            if names != want:
+                fail(f"{os.path.basename(path)} holds {sorted(names - want)} more and lacks {sorted(want - names)}")
+            for f in sources + ["package.json", "README.md"]:
+                if z.read(f"{name}/{f}") != open(os.path.join(tree, f), "rb").read():
+                    fail(f"{os.path.basename(path)}'s {f} differs from tools/micropython/{f}")
+            contents = z.read(f"{name}/CONTENTS.txt").decode()
+            unpacked = os.path.join(work, f"micropython-{n}")
+            z.extractall(unpacked)
+        said_left_out = "No .mpy files: mpy-cross was not found" in contents
+        if said_left_out == compiled:
+            fail(f"{os.path.basename(path)}'s CONTENTS.txt, made {'with' if compiled else 'without'} mpy-cross, "
+                 f"says:\n{contents}")
+        top = os.path.join(unpacked, name)
+        folders = [top] + ([os.path.join(top, "mpy")] if compiled else [])
+        for folder in folders if micropython_bin else []:
+            # As a board takes them: the module from this folder alone.
+            probe = "import tovix\nprint(tovix.__version__, tovix.__file__.rsplit('/', 1)[-1])\n"
+            ran = subprocess.run([micropython_bin, "-c", probe], capture_output=True, text=True, timeout=60,
+                                 cwd=work, env=dict(os.environ, MICROPYPATH=f"{folder}:.frozen"))
+            suffix = "mpy" if folder.endswith("mpy") else "py"
+            if ran.stdout.strip() != f"{pv} tovix.{suffix}":
+                fail(f"the unix port, importing from {os.path.relpath(folder, unpacked)}, printed "
+                     f"{ran.stdout.strip()!r} {ran.stderr.strip()!r}, not '{pv} tovix.{suffix}'")
+            print(f"{os.path.basename(path)}: the unix port imports tovix.{suffix} from "
+                  f"{os.path.relpath(folder, unpacked)}: {ran.stdout.strip()}")
+        if compiled and native:
+            sub = subprocess.run([micropython_bin, "-c", "import sys; print(sys.implementation._mpy >> 8 & 3)"],
+                                 capture_output=True, text=True, check=True, env=dict(os.environ,
+                                                                                      MICROPYPATH=".frozen"))
+            for s in native:
+                for arch, code in MPY_ARCH.items():
+                    head = open(os.path.join(top, "mpy", arch, f"{s[:-3]}.mpy"), "rb").read(4)
+                    if head[:2] != b"M\x06" or head[2] != (code << 2 | int(sub.stdout)):
+                        fail(f"mpy/{arch}/{s[:-3]}.mpy's header {head.hex()} is not mpy 6 for {arch}")
+        print(f"{os.path.basename(path)} ({'with' if compiled else 'without'} mpy-cross): {len(names)} files, "
+              f"{'the .mpy files listed' if compiled else 'no .mpy, as CONTENTS.txt says'}")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     for opt in ("--source", "--work", "--build", "--version", "--python-version", "--debian-version"):
         ap.add_argument(opt, required=True)
+    ap.add_argument("--micropython", default="", help="MicroPython's kit (mpy-cross and the unix port)")
     args = ap.parse_args()
     shutil.rmtree(args.work, ignore_errors=True)
     out = os.path.join(args.work, "dist")
     subprocess.run([sys.executable, os.path.join(args.source, "scripts", "dist.py"), "--build", args.build,
                     "--out", out, "--version", args.version, "--python-version", args.python_version,
-                    "--debian-version", args.debian_version], check=True)
+                    "--debian-version", args.debian_version, "--micropython", args.micropython], check=True)
     sdist(out, args.work, args.python_version)
     component(out, args.work, args.source, args.version)
+    micropython(out, args.work, args.source, args.version, args.python_version, args.micropython)
     with zipfile.ZipFile(os.path.join(out, f"tovix-arduino-{args.version}.zip")) as z:
         if "tovix/library.json" not in z.namelist():
             fail("the Arduino zip has no library.json")
