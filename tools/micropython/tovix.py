@@ -90,6 +90,7 @@ _M_REFUSED = "%s: refused"
 _M_CHAR_NAME = "'%s'"
 _M_CHAR_POINT = "U+%04X"
 _M_CHAR_BYTE = "\\x%02x"
+_M_MORE = "..."
 _M_NOT_INT = "%s: must be an int, not %s"
 _M_POSITIONS = "positions: must be an iterable of ints"
 _M_CLOSED = "the chip is closed"
@@ -150,7 +151,7 @@ def _shown(s):
         if o == 0:
             break
         if n == _TEXT_SHOWN_MAX:
-            return out + "..."
+            return out + _M_MORE
         out += ch if 0x20 <= o < 0x7F else _name(ch)
         n += 1
     return out
