@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+"""Runs the MicroPython module on MicroPython's RP2040 firmware on the emulated Pico.
+
+  run_pico.py --node NODE --bench mp_bench.mjs --bootrom BIN --firmware ELF
+              --package tools/micropython/package.json [--form py|mpy|both
+              --mpy-cross MPY_CROSS] [--figures OUT.json] [--expect CHECKS] SCRIPT...
+
+Writes the module's files (those mip's package.json names) to the board's
+RAM disk (/ram, first on sys.path), as they are or compiled by mpy-cross to
+.mpy for armv6m; --form both puts the .py files in /ram/py and the .mpy
+files in /ram/mpy, for a script to import each. Runs scripts/prelude.py, then
+each SCRIPT, in one boot; prints the bench's log (mp_bench.mjs says its form)
+and checks it:
+- no script ends in an exception;
+- "! op NAME": the transfers since the last mark are exactly the "E" lines
+  printed since then (what the module's recording bus holds for the call);
+- "! key HOW K R F": one read of the report (register, repeated START, four
+  bytes) since the "! report" mark, while INT was low, and the event the
+  script got is the one the bench sent;
+- "! fault NAME ERRNO": the one transfer since the last mark is the fault's,
+  and ERRNO is the one MicroPython gives for it; for "stuck", nothing is on
+  the bus but the transfer left open, which the next "! reinit" closes;
+- "! figure NAME VALUE": a benchmark figure, written to --figures as JSON.
+--expect names what must have been checked: "ops:NAME,NAME..." every
+operation named there (the script prints "methods NAME..." of the module's
+Chip; each must be an op or in the list), "keys:HOW,HOW..." and "faults".
+"""
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ADDRESS = 0x24
+# What each fault must give: MicroPython's errno, and the one transfer the
+# bench may see for it.
+FAULTS = {
+    "nack-addr": (5, r"S 48- P"),
+    "nack-data": (5, r"S 48 [0-9a-f]{2}( [0-9a-f]{2})*- P"),
+    "stuck": (110, None),
+}
+REPORT_READ = r"S 48 ([0-9a-f]{2}) Sr 49( r[0-9a-f]{2}){4} P"
+STUCK_OPEN = r"S 48\? reset \d+\.\d ms after the START"
+
+
+def check(log):
+    """The failures found in a bench log, and what was checked and measured."""
+    failures = []
+    checked = {"ops": set(), "keys": set(), "faults": set(), "methods": None}
+    figures = {}
+    bus = []  # transfers since the last mark
+    expected = []  # "E" lines since the last mark
+    int_low = False
+    read_while_low = []  # per transfer since the last mark: read while INT low
+    report = None  # the bytes of the last report the bench queued
+    stuck_open = False
+    for entry in log:
+        if entry.startswith("FAILED"):
+            failures.append(entry)
+        if entry.startswith("X ") and not entry.startswith(("X Traceback", "X  ")):
+            failures.append(f"a script ended in an exception: {entry[2:]}")
+        if entry.startswith("S "):
+            bus.append(entry)
+            read_while_low.append(int_low)
+            continue
+        if entry.startswith("INT "):
+            int_low = entry == "INT low"
+            continue
+        if not entry.startswith("P "):
+            continue
+        line = entry[2:]
+        if line.startswith("E "):
+            expected.append(line[2:])
+            continue
+        if line.startswith("methods "):
+            checked["methods"] = line.split()[1:]
+            continue
+        if not line.startswith("! "):
+            continue
+        words = line.split()[1:]
+        seen, lows = bus, read_while_low
+        bus, read_while_low, wanted, expected = [], [], expected, []
+        kind = words[0]
+        if stuck_open and kind != "reinit":
+            # Until a new I2C() resets the block, the stuck transfer stays open.
+            if seen:
+                failures.append(f"{line}: the bus carried {seen} after the stuck transfer")
+            continue
+        if kind == "op":
+            checked["ops"].add(words[1])
+            if seen != wanted:
+                failures.append(f"{line}: the bus carried {seen}, the recording bus holds {wanted}")
+        elif kind == "report":
+            report = [int(w, 16) for w in words[1:]]
+            if seen:
+                failures.append(f"{line}: the bus carried {seen} before it")
+        elif kind == "key":
+            checked["keys"].add(words[1])
+            got = [int(w) for w in words[2:5]]
+            if len(seen) != 1 or not re.fullmatch(REPORT_READ, seen[0]):
+                failures.append(f"{line}: expected one report read, the bus carried {seen}")
+            else:
+                if not lows[0]:
+                    failures.append(f"{line}: the report was read while INT was high: {seen[0]}")
+                sent = [int(w[1:], 16) for w in seen[0].split() if w.startswith("r")]
+                if report is None or sent != report or got != report[1:]:
+                    failures.append(f"{line}: the script got {got}; the bench queued {report}, sent {sent}")
+            report = None
+        elif kind == "fault":
+            name, errno = words[1], int(words[2])
+            checked["faults"].add(name)
+            want, pattern = FAULTS[name]
+            if errno != want:
+                failures.append(f"{line}: errno {errno}, not {want}")
+            if name == "stuck":
+                if seen:
+                    failures.append(f"{line}: the bus carried {seen}, expected only the open transfer")
+                stuck_open = True
+            elif len(seen) != 1 or not re.fullmatch(pattern, seen[0]):
+                failures.append(f"{line}: the bus carried {seen}, expected one transfer like {pattern}")
+        elif kind == "reinit":
+            if stuck_open and (len(seen) != 1 or not re.fullmatch(STUCK_OPEN, seen[0])):
+                failures.append(f"{line}: the bus carried {seen}, expected the stuck transfer ({STUCK_OPEN})")
+            elif not stuck_open and seen:
+                failures.append(f"{line}: the bus carried {seen}")
+            stuck_open = False
+        elif kind == "figure":
+            figures[words[1]] = json.loads(" ".join(words[2:]))
+        elif seen:
+            failures.append(f"{line}: the bus carried {seen} before it")
+    if bus and not (len(bus) == 1 and stuck_open):
+        failures.append(f"transfers after the last mark: {bus}")
+    return failures, checked, figures
+
+
+def expectations(spec, checked):
+    """The failures of what --expect asks for."""
+    failures = []
+    for part in spec.split(";") if spec else []:
+        what, _, names = part.partition(":")
+        names = [n for n in names.split(",") if n]
+        if what == "ops":
+            methods = checked["methods"]
+            if methods is None:
+                failures.append("the script did not print the module's methods")
+                continue
+            for m in methods:
+                if m not in checked["ops"] and m not in names:
+                    failures.append(f"Chip.{m}: no operation checked it on the bus")
+            if not checked["ops"]:
+                failures.append("no operation checked")
+        elif what == "keys":
+            for n in names:
+                if n not in checked["keys"]:
+                    failures.append(f"no key event reached the script by {n}")
+        elif what == "faults":
+            for n in FAULTS:
+                if n not in checked["faults"]:
+                    failures.append(f"fault {n}: not tried")
+    return failures
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    for opt in ("--node", "--bench", "--bootrom", "--firmware", "--package"):
+        ap.add_argument(opt, required=True)
+    ap.add_argument("--form", choices=("py", "mpy", "both"), default="py")
+    ap.add_argument("--mpy-cross")
+    ap.add_argument("--figures")
+    ap.add_argument("--expect", default="")
+    ap.add_argument("--max-ms", default="60000")
+    ap.add_argument("scripts", nargs="+")
+    args = ap.parse_args()
+    if args.form != "py" and not args.mpy_cross:
+        ap.error(f"--form {args.form} needs --mpy-cross")
+    here = os.path.dirname(os.path.abspath(__file__))
+    module = os.path.dirname(os.path.abspath(args.package))
+    with open(args.package, encoding="utf-8") as f:
+        sources = [source for _, source in json.load(f)["urls"] if source.endswith(".py")]
+    with tempfile.TemporaryDirectory() as tmp:
+        puts = []
+        for source in sources:
+            path = os.path.join(module, source)
+            if args.form in ("py", "both"):
+                puts += ["--put", ("py/" if args.form == "both" else "") + source, path]
+            if args.form in ("mpy", "both"):
+                name = source[:-3] + ".mpy"
+                out = os.path.join(tmp, name)
+                subprocess.run([args.mpy_cross, "-march=armv6m", "-o", out, path], check=True, timeout=60)
+                puts += ["--put", ("mpy/" if args.form == "both" else "") + name, out]
+        scripts = [os.path.join(here, "scripts", "prelude.py"), *args.scripts]
+        command = [args.node, args.bench, "--bootrom", args.bootrom, "--elf", args.firmware,
+                   "--max-ms", args.max_ms, *puts, *scripts]
+        p = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    log = p.stdout.splitlines()
+    print(p.stdout, end="")
+    if p.stderr:
+        print(p.stderr, end="", file=sys.stderr)
+    failures, checked, figures = check(log)
+    failures += expectations(args.expect, checked)
+    if p.returncode != 0 or not log or not log[-1].startswith("ended after "):
+        failures.append(f"the bench exited {p.returncode}")
+    if args.figures:
+        if figures:
+            with open(args.figures, "w", encoding="utf-8") as f:
+                json.dump(figures, f, indent=2, sort_keys=True)
+                f.write("\n")
+            print(f"figures written to {args.figures}")
+        else:
+            failures.append("no figures to write")
+    for f in failures:
+        print(f"FAILED: {f}")
+    print(f"{len(checked['ops'])} operations, keys by {sorted(checked['keys'])}, faults {sorted(checked['faults'])} "
+          f"checked: {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
