@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 """The MicroPython module as mip installs it (tools/micropython/package.json).
 
-  check_package.py --source ROOT --version PV [--micropython KIT]
+  check_package.py --source ROOT --version PV [--micropython KIT --page PAGE --homepage URL]
 
 Without a kit: package.json is what mip reads ("urls" of [destination, source]
 pairs, "version"); each source it names is a tracked file of
@@ -14,7 +14,9 @@ module's __version__ and tovix.h's in Python's spelling (PV).
 With MicroPython's kit: the kit's mip installs the package from this checkout,
 served over HTTP as GitHub serves the repository, into a scratch folder; it
 must hold exactly the named files, byte for byte, and the unix port imports
-the module from there and prints its version.
+the module from there and prints its version. The folder is the one that the
+page's command (the block marked micropython.mip: mpremote mip install
+github:OWNER/REPO/FOLDER) names, in the repository of the project's homepage.
 """
 import argparse
 import ast
@@ -22,6 +24,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -104,14 +107,29 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def check_mip(source, kit, named, pv):
+def page_folder(page, homepage):
+    """The folder that the page's mip command installs from, in this repository."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+    from doc_blocks import marked_blocks
+    blocks = marked_blocks(open(page, encoding="utf-8").read(), "micropython.mip")
+    commands = [line for b in blocks for line in b.splitlines() if line.strip()]
+    repo = re.fullmatch(r"https://github\.com/([\w.-]+/[\w.-]+)", homepage)
+    said = [re.fullmatch(r"mpremote mip install github:([\w.-]+/[\w.-]+)/([\w./-]+)", c) for c in commands]
+    if len(commands) != 1 or not said[0] or not repo or said[0][1] != repo[1]:
+        fail(f"{page}: the block marked micropython.mip must be one line, mpremote mip install "
+             f"github:{repo[1] if repo else '?'}/FOLDER, not {commands}")
+    print(f"{os.path.basename(page)}: {commands[0]}")
+    return said[0][2].rstrip("/")
+
+
+def check_mip(source, kit, named, pv, folder):
     """The kit's mip installs the package from the checkout served over HTTP."""
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=source))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     try:
         with tempfile.TemporaryDirectory() as tmp:
             lib = os.path.join(tmp, "lib")
-            url = f"http://127.0.0.1:{server.server_address[1]}/{HERE}"
+            url = f"http://127.0.0.1:{server.server_address[1]}/{folder}"
             env = dict(os.environ, MICROPYPATH=".frozen")
             run = subprocess.run([os.path.join(kit, "micropython"), "-m", "mip", "install", "--target", lib, url],
                                  capture_output=True, text=True, timeout=60, env=env)
@@ -141,11 +159,13 @@ def main():
     ap.add_argument("--source", required=True)
     ap.add_argument("--version", required=True, help="tovix.h's version in Python's spelling")
     ap.add_argument("--micropython", help="MicroPython's kit: also install it with mip and import it")
+    ap.add_argument("--page", help="the page whose mip command names the folder (with --micropython)")
+    ap.add_argument("--homepage", help="the project's homepage on GitHub (with --micropython)")
     args = ap.parse_args()
     package = read_package(args.source)
     named = check_files(args.source, package, args.version)
     if args.micropython:
-        check_mip(args.source, args.micropython, named, args.version)
+        check_mip(args.source, args.micropython, named, args.version, page_folder(args.page, args.homepage))
     return 0
 
 
