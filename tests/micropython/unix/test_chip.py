@@ -1,0 +1,148 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+"""The chip on machine.I2C and on the module's Recorder: bus errors and what
+stops at them, a closed chip, probe, the constructor's checks, and the
+display path's allocations (none)."""
+import gc
+import unittest
+
+import machine
+import tovix
+
+# Each display operation with the writes it makes, so that a failure at each
+# of its writes can be planted.
+CALLS = (
+    ("text", lambda c: c.text("12.34"), 4),
+    ("number", lambda c: c.number(42, width=3, pos=9), 3),
+    ("clear", lambda c: c.clear(), 12),
+    ("frame", lambda c: c.frame("HELLo", 1, pos=10), 2),
+    ("char", lambda c: c.char(5, "A", dot=True), 1),
+    ("raw", lambda c: c.raw(3, b"\x3f\x06"), 1),
+    ("set_lit", lambda c: c.set_lit(range(12)), 1),
+    ("cmd90", lambda c: c.cmd90(3), 1),
+)
+
+
+class BusErrors(unittest.TestCase):
+    def test_nothing_is_sent_after_a_failed_write(self):
+        for name, call, writes in CALLS:
+            for at in range(1, writes + 1):
+                for errno, expected in ((None, 5), (110, 110), (19, 19)):
+                    with self.subTest(call=name, at=at, errno=errno):
+                        rec = tovix.Recorder()
+                        chip = tovix.Chip(rec, 0x3A)
+                        rec.fail(at, errno=errno)
+                        with self.assertRaises(tovix.BusError) as raised:
+                            call(chip)
+                        e = raised.exception
+                        self.assertTrue(isinstance(e, OSError))
+                        self.assertEqual((e.errno, e.address), (expected, 0x3A))
+                        self.assertEqual(len(rec.writes), at)
+
+    def test_a_short_count_from_machine_i2c_is_eio(self):
+        i2c = machine.I2C(0)
+        chip = tovix.Chip(i2c, 0x24)
+        i2c.fail(1)  # the chip took the register byte and refused the data
+        with self.assertRaises(tovix.BusError) as raised:
+            chip.digit(0, 7)
+        self.assertEqual(raised.exception.errno, 5)
+        self.assertEqual(str(raised.exception), "address 0x24: EIO")
+        self.assertEqual(i2c.log, [(0x24, b"\x07\x20\x07")])
+
+    def test_probe(self):
+        for errno, answer in ((None, True), (5, False), (19, False)):
+            with self.subTest(errno=errno):
+                i2c = machine.I2C(0)
+                if errno is not None:
+                    i2c.fail(1, errno)
+                self.assertIs(tovix.Chip(i2c, 0x24).probe(), answer)
+                self.assertEqual(i2c.log, [(0x24, b"\x10")])
+        i2c = machine.I2C(0)
+        i2c.fail(1, 110)  # a stuck bus is no answer either way
+        with self.assertRaises(tovix.BusError) as raised:
+            tovix.Chip(i2c, 0x24).probe()
+        self.assertEqual(raised.exception.errno, 110)
+
+
+class Closed(unittest.TestCase):
+    def test_a_closed_chip_refuses_and_sends_nothing(self):
+        rec = tovix.Recorder()
+        with tovix.Chip(rec) as chip:
+            pass
+        chip.close()  # twice: harmless
+        self.assertTrue(chip.closed)
+        calls = [call for _, call, _ in CALLS] + [
+            lambda c: c.digit(0, 1), lambda c: c.segment(0, 1, True), lambda c: c.shift(0, 1),
+            lambda c: c.flash_time(500, 500), lambda c: c.set_flashing([1]), lambda c: c.reset(),
+            lambda c: c.test(), lambda c: c.probe(), lambda c: c.read_key(),
+            lambda c: c.number(1.5, 1), lambda c: c.marquee("12", delay=0), lambda c: next(c.keys())]
+        for i, call in enumerate(calls):
+            with self.subTest(call=i):
+                with self.assertRaises(ValueError) as raised:
+                    call(chip)
+                self.assertEqual(str(raised.exception), "the chip is closed")
+        self.assertEqual((rec.writes, rec.reads), ([], []))
+
+
+class Constructor(unittest.TestCase):
+    def test_arguments_are_checked(self):
+        for kwargs, error, message in (
+                ({"address": 0x78}, ValueError, "address 120: must be 0x08 to 0x77"),
+                ({"address": 7}, ValueError, "address 7: must be 0x08 to 0x77"),
+                ({"address": "0x24"}, TypeError, "address: must be an int, not str"),
+                ({"key_register": 256}, ValueError, "key register 256: must be 0 to 0xff"),
+                ({"key_register": -1}, ValueError, "key register -1: must not be negative")):
+            with self.subTest(kwargs=kwargs):
+                with self.assertRaises(error) as raised:
+                    tovix.Chip(tovix.Recorder(), **kwargs)
+                self.assertEqual(str(raised.exception), message)
+
+    def test_the_address_is_the_one_written_to(self):
+        i2c = machine.I2C(0)
+        tovix.Chip(i2c, address=0x77).reset()
+        tovix.Chip(i2c).reset()
+        self.assertEqual(i2c.log, [(0x77, b"\x07\x30"), (0x24, b"\x07\x30")])
+
+
+def allocated(call, n=50):
+    """Bytes the heap grew by in n calls, less those of the same loop without it."""
+    gc.collect()
+    gc.disable()
+    try:
+        before = gc.mem_alloc()
+        for _ in range(n):
+            pass
+        bare = gc.mem_alloc() - before
+        before = gc.mem_alloc()
+        for _ in range(n):
+            call()
+        return gc.mem_alloc() - before - bare
+    finally:
+        gc.enable()
+
+
+class Allocation(unittest.TestCase):
+    def test_the_display_path_allocates_nothing(self):
+        i2c = machine.I2C(0)
+        i2c.log = None
+        chip = tovix.Chip(i2c, 0x24)
+        data = bytes((0x3F, 0x06, 0x5B))
+        for name, call in (
+                ("text of 12", lambda: chip.text("HELLo 12.34.5")),
+                ("text from a position", lambda: chip.text("Ab", 10)),
+                ("char", lambda: chip.char(3, "E", dot=True, flash=True)),
+                ("digit", lambda: chip.digit(11, 9, dot=True)),
+                ("raw", lambda: chip.raw(9, data)),
+                ("segment", lambda: chip.segment(3, 6, True)),
+                ("number of an int", lambda: chip.number(1234)),
+                ("number with decimals, width and zeros", lambda: chip.number(1234, 2, 4, 8, True))):
+            with self.subTest(call=name):
+                self.assertEqual(allocated(call), 0)
+
+    def test_the_measure_sees_an_allocation(self):
+        # The measure itself: a call that makes one small object a time shows.
+        self.assertTrue(allocated(lambda: bytearray(4)) >= 50 * 16)
+
+
+if __name__ == "__main__":
+    unittest.main()

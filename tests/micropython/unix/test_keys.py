@@ -1,0 +1,191 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+"""Keys on MicroPython's machine.I2C: polled, as an iterator, in asyncio, and
+on the INT pin, where the interrupt only schedules the read."""
+import asyncio
+import time
+import unittest
+
+import micropython
+
+import machine
+import tovix
+
+EVENT = bytes((0x01, 13, 2, 0xCC))  # key 13, repeat 2, function keys 0, 1, 4, 5 active
+KEY = tovix.KeyEvent(13, 2, 0xCC, frozenset((0, 1, 4, 5)))
+NONE = bytes(4)
+
+
+async def collect(events):
+    # MicroPython has no async comprehensions.
+    out = []
+    async for event in events:
+        out.append(event)
+    return out
+
+
+def chip_on(reports=(), **kwargs):
+    i2c = machine.I2C(0)
+    i2c.reports = list(reports)
+    return tovix.Chip(i2c, 0x24, **kwargs), i2c
+
+
+class Polled(unittest.TestCase):
+    def test_a_report_is_read_from_the_key_register(self):
+        for kwargs, register in (({}, 0), ({"key_register": 0x30}, 0x30)):
+            chip, i2c = chip_on([EVENT, bytes((0x00, 13, 2, 0xCC)), bytes((0xFE, 1, 1, 1))], **kwargs)
+            self.assertEqual(chip.read_key(), KEY)
+            # Only the status byte's event bit makes an event.
+            self.assertIsNone(chip.read_key())
+            self.assertIsNone(chip.read_key())
+            self.assertEqual(i2c.reads, [(0x24, register, 4)] * 3)
+
+    def test_a_high_int_pin_is_no_report_and_no_transfer(self):
+        pin = machine.Pin(6)
+        chip, i2c = chip_on([EVENT], int_pin=pin)
+        self.assertIsNone(chip.read_key())
+        self.assertEqual((i2c.reads, pin.values), ([], 1))
+        pin.value(0)
+        self.assertEqual(chip.read_key(), KEY)
+        self.assertEqual(len(i2c.reads), 1)
+
+    def test_a_failed_read_is_a_bus_error(self):
+        chip, i2c = chip_on()
+        i2c.read_errno = 110
+        with self.assertRaises(tovix.BusError) as raised:
+            chip.read_key()
+        self.assertEqual((raised.exception.errno, raised.exception.address), (110, 0x24))
+
+
+class Iterated(unittest.TestCase):
+    def test_count_stops_at_the_events_asked_for(self):
+        chip, i2c = chip_on([NONE, EVENT, NONE, EVENT, EVENT])
+        self.assertEqual(list(chip.keys(timeout=5, count=2, interval=0.001)), [KEY, KEY])
+        self.assertEqual(len(i2c.reads), 4)  # the last report is left unread
+
+    def test_timeout_ends_a_watch_without_events(self):
+        chip, i2c = chip_on()
+        start = time.ticks_ms()
+        self.assertEqual(list(chip.keys(timeout=0.1, interval=0.02)), [])
+        took = time.ticks_diff(time.ticks_ms(), start)
+        self.assertTrue(100 <= took < 2000, took)
+        # A read every interval: no busy loop, and no read after the time is up.
+        self.assertTrue(2 <= len(i2c.reads) <= 7, len(i2c.reads))
+
+    def test_limits_are_checked(self):
+        chip, i2c = chip_on()
+        for kwargs, message in (({"timeout": 0}, "timeout 0: must be more than 0 (or None)"),
+                                ({"count": 0}, "count 0: must be 1 or more (or None)"),
+                                ({"interval": 0}, "interval 0: must be more than 0")):
+            with self.subTest(kwargs=kwargs):
+                with self.assertRaises(ValueError) as raised:
+                    next(chip.keys(**kwargs))
+                self.assertEqual(str(raised.exception), message)
+        self.assertEqual(i2c.reads, [])
+
+
+class InAsyncio(unittest.TestCase):
+    def test_events_come_while_the_loop_goes_on(self):
+        chip, i2c = chip_on([NONE, NONE, EVENT])
+        ticks = []
+
+        async def other():
+            while True:
+                ticks.append(1)
+                await asyncio.sleep(0.005)
+
+        async def watch():
+            task = asyncio.create_task(other())
+            events = await collect(chip.keys_async(timeout=5, count=1, interval=0.02))
+            task.cancel()
+            return events
+
+        self.assertEqual(asyncio.run(watch()), [KEY])
+        self.assertEqual(len(i2c.reads), 3)
+        self.assertTrue(len(ticks) >= 3, len(ticks))  # the other task ran during the waits
+
+    def test_timeout_without_events(self):
+        chip, i2c = chip_on()
+
+        async def watch():
+            return await collect(chip.keys_async(timeout=0.05))
+
+        self.assertEqual(asyncio.run(watch()), [])
+        self.assertTrue(len(i2c.reads) >= 2, len(i2c.reads))
+
+    def test_limits_are_checked(self):
+        chip, _ = chip_on()
+
+        async def watch():
+            return await collect(chip.keys_async(count=0))
+
+        with self.assertRaises(ValueError):
+            asyncio.run(watch())
+
+
+class OnTheIntPin(unittest.TestCase):
+    def setUp(self):
+        self.scheduled = [None, None]
+        self.real = tovix._schedule
+
+    def tearDown(self):
+        tovix._schedule = self.real
+
+    def hold(self, function, arg):
+        # Stores in place: the interrupt may not allocate, nor may its stand-in.
+        self.scheduled[0] = function
+        self.scheduled[1] = arg
+
+    def armed(self, reports):
+        chip, i2c = chip_on(reports)
+        pin = machine.Pin(6)
+        got = []
+        chip.on_key(got.append, pin)
+        self.assertEqual((pin.trigger, pin.hard), (machine.Pin.IRQ_FALLING, True))
+        return chip, i2c, pin, got
+
+    def test_the_interrupt_only_schedules_the_read(self):
+        chip, i2c, pin, got = self.armed([EVENT])
+        tovix._schedule = self.hold
+        # Under a locked heap: an allocation in the handler would fail, and the
+        # read would not be scheduled.
+        micropython.heap_lock()
+        try:
+            pin.fall()
+        finally:
+            micropython.heap_unlock()
+        self.assertEqual((i2c.reads, i2c.log, got), ([], [], []))
+        function, arg = self.scheduled
+        self.assertTrue(function is not None, "nothing was scheduled")
+        function(arg)
+        self.assertEqual(got, [KEY])
+        self.assertEqual(i2c.reads, [(0x24, 0, 4)])
+
+    def test_the_scheduled_read_reaches_the_callback(self):
+        chip, i2c, pin, got = self.armed([EVENT])
+        pin.fall()
+        for _ in range(200):
+            if got:
+                break
+            time.sleep_ms(1)
+        self.assertEqual(got, [KEY])
+
+    def test_a_report_without_an_event_calls_nothing(self):
+        chip, i2c, pin, got = self.armed([NONE])
+        tovix._schedule = self.hold
+        pin.fall()
+        self.scheduled[0](self.scheduled[1])
+        self.assertEqual((got, len(i2c.reads)), ([], 1))
+
+    def test_close_disarms_the_pin(self):
+        chip, i2c, pin, got = self.armed([EVENT])
+        tovix._schedule = self.hold
+        pin.fall()  # an edge before close: its read is scheduled, but comes after
+        chip.close()
+        self.assertIsNone(pin.handler)
+        self.scheduled[0](self.scheduled[1])
+        self.assertEqual((got, i2c.reads), ([], []))
+
+
+if __name__ == "__main__":
+    unittest.main()
