@@ -235,6 +235,9 @@ def tables():
                       f"TOVIX_CHAR_NONE says {values['_CHAR_NONE']}")
     if " " not in table:
         raise Missing("tovix/tovix_regs.h: the character table has no blank")
+    if len(set(table)) != len(table):
+        raise Missing("tovix/tovix_regs.h: a character stands twice in the character table "
+                      "(the driver's lookup never reaches the second code)")
     lines = [f"__version__ = {json.dumps(version())}",
              f"POSITIONS = const({values.pop('POSITIONS')})",
              "# The chip's character codes: the index of a character in _CHARS.",
