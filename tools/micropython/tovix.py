@@ -167,9 +167,14 @@ def _name(ch):
     return _M_CHAR_BYTE % o
 
 
+def _is_int(obj):
+    # MicroPython's bool is no int subclass; Python's, which the checks mirror, is.
+    return isinstance(obj, int) or type(obj) is bool
+
+
 def _num(obj, what, lo, hi, hexa=False):
     """An int argument in lo..hi, or the tools' TypeError or ValueError."""
-    if not isinstance(obj, int):
+    if not _is_int(obj):
         raise TypeError(_M_NOT_INT % (what, type(obj).__name__))
     if obj < lo or obj > hi:
         shown = _shown(str(obj))
@@ -721,7 +726,7 @@ class Chip:
         blanks; see frames()."""
         if not isinstance(text, str):
             raise TypeError(_M_TEXT_TYPE % type(text).__name__)
-        if not isinstance(index, int):
+        if not _is_int(index):
             raise TypeError(_M_NOT_INT % ("index", type(index).__name__))
         pos = _pos(pos)
         if width is not None:
