@@ -6,9 +6,8 @@
 //   node mp_bench.mjs --bootrom BOOTROM.bin --elf FIRMWARE.elf [--max-ms 60000]
 //                     [--put NAME FILE]... SCRIPT...
 // Makes a RAM disk (LittleFS on a bytearray, at /ram, first on sys.path),
-// writes each FILE there as NAME (a path below /ram, one folder deep at
-// most), then runs each SCRIPT in the raw REPL, in one boot. Prints, in
-// the order things happened:
+// writes each FILE there as NAME, then runs each SCRIPT in the raw REPL, in
+// one boot. Prints, in the order things happened:
 //   "# SCRIPT"          a script starts;
 //   "P <line>"          each line a script printed;
 //   "X <line>"          each line of an exception that ended a script;
@@ -77,9 +76,6 @@ vfs.mount(vfs.VfsLfs2(disk), "/ram")
 sys.path.insert(0, "/ram")
 del disk, RAMDisk
 `]];
-for (const dir of new Set(files.map(([name]) => name.split('/').slice(0, -1).join('/')).filter(Boolean))) {
-  tasks.push([`(${dir})`, `import os\nos.mkdir("/ram/${dir}")\n`]);
-}
 for (const [name, data] of files) {
   for (let at = 0; at < data.length || at === 0; at += 3072) {
     const chunk = data.subarray(at, at + 3072).toString('base64');

@@ -9,8 +9,7 @@
 
 Writes the module's files (those mip's package.json names) to the board's
 RAM disk (/ram, first on sys.path), as they are or compiled by mpy-cross to
-.mpy for armv6m; --form both puts the .py files in /ram/py and the .mpy
-files in /ram/mpy, for a script to import each. Runs scripts/prelude.py, then
+.mpy for armv6m (--form both: one boot each). Runs scripts/prelude.py, then
 each SCRIPT, in one boot; prints the bench's log (mp_bench.mjs says its form)
 and checks it:
 - no script ends in an exception;
@@ -22,10 +21,12 @@ and checks it:
 - "! fault NAME ERRNO": the one transfer since the last mark is the fault's,
   and ERRNO is the one MicroPython gives for it; for "stuck", nothing is on
   the bus but the transfer left open, which the next "! reinit" closes;
-- "! figure NAME VALUE": a benchmark figure, written to --figures as JSON.
---expect names what must have been checked: "ops:NAME,NAME..." every
-operation named there (the script prints "methods NAME..." of the module's
-Chip; each must be an op or in the list), "keys:HOW,HOW..." and "faults".
+- "! figure NAME VALUE": a benchmark figure, written to --figures as JSON
+  (scripts/bench.py says its form).
+--expect names what must have been checked, parts split by ";":
+"ops:NAME,..." every method of the module's Chip (a script prints "methods
+NAME...") as an op, but those named (which other marks check);
+"keys:HOW,..." a key event by each HOW; "faults" each fault.
 """
 import argparse
 import json
@@ -181,29 +182,23 @@ def main():
     module = os.path.dirname(os.path.abspath(args.package))
     with open(args.package, encoding="utf-8") as f:
         sources = [source for _, source in json.load(f)["urls"] if source.endswith(".py")]
-    with tempfile.TemporaryDirectory() as tmp:
-        puts = []
-        for source in sources:
-            path = os.path.join(module, source)
-            if args.form in ("py", "both"):
-                puts += ["--put", ("py/" if args.form == "both" else "") + source, path]
-            if args.form in ("mpy", "both"):
-                name = source[:-3] + ".mpy"
-                out = os.path.join(tmp, name)
-                subprocess.run([args.mpy_cross, "-march=armv6m", "-o", out, path], check=True, timeout=60)
-                puts += ["--put", ("mpy/" if args.form == "both" else "") + name, out]
-        scripts = [os.path.join(here, "scripts", "prelude.py"), *args.scripts]
-        command = [args.node, args.bench, "--bootrom", args.bootrom, "--elf", args.firmware,
-                   "--max-ms", args.max_ms, *puts, *scripts]
-        p = subprocess.run(command, capture_output=True, text=True, timeout=600)
-    log = p.stdout.splitlines()
-    print(p.stdout, end="")
-    if p.stderr:
-        print(p.stderr, end="", file=sys.stderr)
-    failures, checked, figures = check(log)
-    failures += expectations(args.expect, checked)
-    if p.returncode != 0 or not log or not log[-1].startswith("ended after "):
-        failures.append(f"the bench exited {p.returncode}")
+    failures = []
+    figures = {}
+    ops, keys, faults = set(), set(), set()
+    for form in ("py", "mpy") if args.form == "both" else (args.form,):
+        print(f"## the module as .{form}")
+        log, returncode = boot(args, here, module, sources, form)
+        found, checked, measured = check(log)
+        failures += [f".{form}: {f}" for f in found + expectations(args.expect, checked)]
+        if returncode != 0 or not log or not log[-1].startswith("ended after "):
+            failures.append(f".{form}: the bench exited {returncode}")
+        if "firmware" in measured:
+            figures["firmware"] = measured.pop("firmware")
+        if measured:
+            figures[form] = measured
+        ops |= checked["ops"]
+        keys |= checked["keys"]
+        faults |= checked["faults"]
     if args.figures:
         if figures:
             with open(args.figures, "w", encoding="utf-8") as f:
@@ -214,9 +209,30 @@ def main():
             failures.append("no figures to write")
     for f in failures:
         print(f"FAILED: {f}")
-    print(f"{len(checked['ops'])} operations, keys by {sorted(checked['keys'])}, faults {sorted(checked['faults'])} "
-          f"checked: {len(failures)} failures")
+    print(f"{len(ops)} operations, keys by {sorted(keys)}, faults {sorted(faults)} checked: {len(failures)} failures")
     return 1 if failures else 0
+
+
+def boot(args, here, module, sources, form):
+    """One boot with the module's files as .py or .mpy: the bench's log, and its exit status."""
+    with tempfile.TemporaryDirectory() as tmp:
+        puts = []
+        for source in sources:
+            path = os.path.join(module, source)
+            if form == "mpy":
+                out = os.path.join(tmp, source[:-3] + ".mpy")
+                subprocess.run([args.mpy_cross, "-march=armv6m", "-o", out, path], check=True, timeout=60)
+                puts += ["--put", os.path.basename(out), out]
+            else:
+                puts += ["--put", source, path]
+        scripts = [os.path.join(here, "scripts", "prelude.py"), *args.scripts]
+        command = [args.node, args.bench, "--bootrom", args.bootrom, "--elf", args.firmware,
+                   "--max-ms", args.max_ms, *puts, *scripts]
+        p = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    print(p.stdout, end="")
+    if p.stderr:
+        print(p.stderr, end="", file=sys.stderr)
+    return p.stdout.splitlines(), p.returncode
 
 
 if __name__ == "__main__":

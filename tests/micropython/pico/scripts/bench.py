@@ -1,46 +1,35 @@
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
 # The benchmark, on the emulated Pico (its time is the emulator's, so the
-# figures are the same on every run). run_pico.py --form both puts the
-# module in /ram/py as .py and in /ram/mpy as .mpy. Marks "! figure NAME
-# VALUE"; run_pico.py writes them to figures.json:
-#   import_py, import_mpy  heap bytes the module holds after import (what
-#                          gc.mem_alloc() counts after a collection)
+# figures are the same on every run; rp2040js gives a byte no bus time, so
+# the ratio is the module's own cost). run_pico.py --form both runs it in two
+# boots, the module as .py in one and as .mpy in the other (a first import
+# interns the module's names, which a second would find made). Each figure
+# is marked "! figure NAME VALUE"; run_pico.py --figures writes them to
+# tests/micropython/pico/figures.json in the build folder (the entry
+# micropython.pico.bench) as {"firmware": sys.version, "py": {NAME: VALUE},
+# "mpy": {NAME: VALUE}}. The names:
+#   import                 heap bytes the module holds after its import
+#                          (gc.mem_alloc() after a collection)
 #   alloc_text, alloc_number, alloc_char
-#                          heap bytes one call allocates: text of 12
-#                          characters, number(1234), char (with the .mpy)
+#                          heap bytes a call allocates, over RUNS calls: text
+#                          of 12 characters, number(1234), char
 #   text_us, floor_us      microseconds for text of 12 characters, and for
 #                          its twelve writes made by hand with i2c.writeto
-#                          (mean of RUNS, one run of each in turn)
+#                          (the mean of RUNS, one of each in turn)
 #   ratio                  text_us / floor_us
-#   firmware               the firmware's sys.version
 import gc
 
 RUNS = 20
 TEXT = "0123456789Ab"
 
-
-def import_heap(folder):
-    had = set(sys.modules)
-    sys.path.insert(0, "/ram/" + folder)
-    gc.collect()
-    before = gc.mem_alloc()
-    import tovix  # noqa: F401 (what it holds is measured)
-
-    gc.collect()
-    taken = gc.mem_alloc() - before
-    sys.path.pop(0)
-    for name in set(sys.modules) - had:
-        del sys.modules[name]
-    return taken
-
-
 sync("figure", "firmware", '"%s"' % sys.version)
-sync("figure", "import_py", import_heap("py"))
-sync("figure", "import_mpy", import_heap("mpy"))
-
-sys.path.insert(0, "/ram/mpy")
+gc.collect()
+before = gc.mem_alloc()
 import tovix  # noqa: E402
+
+gc.collect()
+sync("figure", "import", gc.mem_alloc() - before)
 
 i2c = bus()
 chip = tovix.Chip(i2c, address=0x24)
@@ -52,7 +41,7 @@ if len(WRITES) != 12:
 
 
 def allocated(n):
-    """Heap blocks taken by n calls of each kind, less those of the bare loop."""
+    """Heap bytes taken by n calls of each kind, less those of the bare loop."""
     gc.collect()
     a = gc.mem_alloc()
     for _ in range(n):
@@ -68,16 +57,16 @@ def allocated(n):
         chip.char(5, "h", dot=True)
     e = gc.mem_alloc()
     loop = b - a
-    return (c - b - loop) // n, (d - c - loop) // n, (e - d - loop) // n
+    return c - b - loop, d - c - loop, e - d - loop
 
 
 chip.text(TEXT)  # the first call of each may set up what the next ones reuse
 chip.number(1234)
 chip.char(5, "h", dot=True)
 text, number, char = allocated(RUNS)
-sync("figure", "alloc_text", text)
-sync("figure", "alloc_number", number)
-sync("figure", "alloc_char", char)
+sync("figure", "alloc_text", "%g" % (text / RUNS))
+sync("figure", "alloc_number", "%g" % (number / RUNS))
+sync("figure", "alloc_char", "%g" % (char / RUNS))
 
 
 def timed(runs):
@@ -99,3 +88,7 @@ text_us, floor_us = timed(RUNS)
 sync("figure", "text_us", text_us)
 sync("figure", "floor_us", floor_us)
 sync("figure", "ratio", "%.3f" % (text_us / floor_us))
+
+# The display path allocates nothing: a figure other than 0 fails the entry.
+if text or number or char:
+    raise AssertionError("%d calls allocated: text %d, number %d, char %d bytes" % (RUNS, text, number, char))
