@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 """The MicroPython page (docs/micropython.md) against the module, on the kit's unix port.
 
-  check_page.py --page PAGE --module DIR --micropython KIT [--figures JSON]
+  check_page.py --page PAGE --module DIR --micropython KIT
+  check_page.py --page PAGE --figures JSON [--write]
 
 - Each Python block marked `micropython.docs` runs as it stands, in a fresh
   unix port with the module on its path, and must print exactly the text
@@ -11,10 +12,13 @@
 - The page names the whole API: every public name of the module and of its
   Chip stands on it in backticks (`name` or `name(...)`), and every
   `tovix.NAME` and `chip.NAME` it gives exists.
-- With --figures (the RP2040 benchmark's JSON), each figure of the page's
-  table "What it costs" is the benchmark's.
+- With --figures (the JSON of the RP2040 benchmark, micropython.pico.bench):
+  the page's table of figures, between its "figures" comment lines, is the
+  one made from that file; --write puts it there. Without the file (the
+  benchmark did not run) it says "not run".
 """
 import argparse
+import json
 import os
 import re
 import subprocess
@@ -86,12 +90,55 @@ def check_names(page_text, kit, module, tmp):
           "and no other")
 
 
+FIGURES_BEGIN = "<!-- figures: made by tests/micropython/delivery/check_page.py --write from the benchmark's figures.json -->"
+FIGURES_END = "<!-- end of figures -->"
+
+
+def figures_table(fig):
+    firmware = re.search(r"MicroPython v[\d.]+", fig["firmware"])[0]
+    rows = [("heap that one call of `text()` of 12 characters allocates", f"{fig['alloc_text']} bytes"),
+            ("heap that one call of `number(1234)` allocates", f"{fig['alloc_number']} bytes"),
+            ("heap that one call of `char()` allocates", f"{fig['alloc_char']} bytes"),
+            ("heap the module holds after `import tovix`, from `tovix.py`", f"{fig['import_py']} bytes"),
+            ("heap the module holds after `import tovix`, from `.mpy`", f"{fig['import_mpy']} bytes"),
+            ("time of `text()` of 12 characters", f"{fig['text_us']} µs"),
+            ("time of its twelve writes made by hand with `i2c.writeto`", f"{fig['floor_us']} µs"),
+            ("the first over the second: the module's own cost", f"{fig['ratio']}")]
+    lines = [FIGURES_BEGIN, f"| On {firmware}'s RP2040 firmware, emulated | |", "|---|---:|"]
+    lines += [f"| {what} | {value} |" for what, value in rows]
+    return "\n".join(lines + [FIGURES_END])
+
+
+def check_figures(page, path, write):
+    if not os.path.isfile(path):
+        print(f"not run: no {path} (the benchmark, micropython.pico.bench, did not run)")
+        return 0
+    text = open(page, encoding="utf-8").read()
+    found = re.search(re.escape(FIGURES_BEGIN) + r".*?" + re.escape(FIGURES_END), text, re.S)
+    if not found:
+        fail(f"{page} has no table of figures between {FIGURES_BEGIN!r} and {FIGURES_END!r}")
+    made = figures_table(json.load(open(path, encoding="utf-8")))
+    if write:
+        open(page, "w", encoding="utf-8").write(text[:found.start()] + made + text[found.end():])
+        print(f"{page}: the figures of {path}")
+    elif found[0] != made:
+        fail(f"{page}'s figures are not the benchmark's ({path}); the table it makes:\n{made}\n"
+             f"(tests/micropython/delivery/check_page.py --page {page} --figures {path} --write puts it there)")
+    else:
+        print(f"{os.path.basename(page)}: the table of figures is the benchmark's:\n{made}")
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--page", required=True)
-    ap.add_argument("--module", required=True)
-    ap.add_argument("--micropython", required=True)
+    ap.add_argument("--module")
+    ap.add_argument("--micropython")
+    ap.add_argument("--figures", help="the benchmark's figures.json: check the page's table against it")
+    ap.add_argument("--write", action="store_true", help="with --figures: write the table into the page")
     args = ap.parse_args()
+    if args.figures:
+        return check_figures(args.page, args.figures, args.write)
     text = open(args.page, encoding="utf-8").read()
     with tempfile.TemporaryDirectory() as tmp:
         module = os.path.abspath(args.module)
