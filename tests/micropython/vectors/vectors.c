@@ -1361,20 +1361,26 @@ static void grid_shift(void)
 
 static void grid_flash_time(void)
 {
-    /* each code's edges: 150 + 50k - 25 rounds up to k, a tie going up */
-    static const long long edges[] = {0,   1,   149, 150, 151, 174,  175,  176, 199,
-                                      200, 224, 225, 500, 824, 825,  849,  850, 874,
-                                      875, 876, 899, 900, 901, 1000, 65535};
+    /* Past the ends, and each code's edge: 150 + 50k - 25 ms is the first time
+     * that rounds up to code k (a tie goes up), one less rounds down. */
+    static const long long ends[] = {0, 1, 149, 150, 151, 900, 901, 1000, 65535};
     static const long long others[] = {0, 175, 875};
+    long long k;
     size_t i;
     size_t j;
 
-    for (i = 0U; i < sizeof edges / sizeof edges[0]; i++) {
+    for (k = 1; k <= 15; k++) {
+        const long long edge = 150 + 50 * k - 25;
+
+        vector(call("flash_time", 2, vi(edge - 1), vi(0)));
+        vector(call("flash_time", 2, vi(edge), vi(0)));
+        vector(call("flash_time", 2, vi(0), vi(edge - 1)));
+        vector(call("flash_time", 2, vi(0), vi(edge)));
+    }
+    for (i = 0U; i < sizeof ends / sizeof ends[0]; i++) {
         for (j = 0U; j < sizeof others / sizeof others[0]; j++) {
-            vector(call("flash_time", 2, vi(edges[i]), vi(others[j])));
-            if (edges[i] != others[j]) {
-                vector(call("flash_time", 2, vi(others[j]), vi(edges[i])));
-            }
+            vector(call("flash_time", 2, vi(ends[i]), vi(others[j])));
+            vector(call("flash_time", 2, vi(others[j]), vi(ends[i])));
         }
     }
     vector(with(with(call("flash_time", 0), "off_ms", vi(300)), "on_ms", vi(600)));
