@@ -16,6 +16,7 @@ bus; a bus failure raises BusError, an OSError with ``errno`` and
 and allocate nothing: their buffers are made once, by Chip().
 """
 import time
+from struct import pack_into as _pack_into
 
 from micropython import const
 
@@ -108,11 +109,20 @@ _M_COUNT = "count %s: must be 1 or more (or None)"
 _M_INTERVAL = "interval %s: must be more than 0"
 # END TABLES
 
-# A character's code by its ordinal (ASCII only; _CHAR_NONE where the chip lacks it).
-_CODE = bytearray(_CHAR_NONE for _ in range(128))
+# A character's code by its ordinal (ASCII only; _CHAR_NONE where the chip lacks
+# it); after the 128 ordinals, what _fill() needs besides: the code that stands
+# for no character, a lone point's operand, and the point's bit.
+_CODE = bytearray(_CHAR_NONE for _ in range(131))
 for _i in range(len(_CHARS)):
     _CODE[ord(_CHARS[_i])] = _i
+_CODE[129] = _BLANK | _CHAR_DP
+_CODE[130] = _CHAR_DP
 del _i
+
+# A text is copied into a buffer of bytes (no object a character) when it is
+# short enough to be shown: every position a character and its point.
+_TEXT_MAX = const(2 * POSITIONS)
+_TEXT_FMT = "%ds" % _TEXT_MAX
 
 # 10^k for the digits an int32 can have: below 2^30, small ints on every port.
 _POW10 = tuple(10 ** k for k in range(_TEXT_DIGITS_MAX))
@@ -242,18 +252,57 @@ def frames(text, width):
     return n - width + 1 if n > width else 1
 
 
-def _chars(wr, addr, buf, ops, pos, n):
-    """The hot loop: n character commands from pos, operands ops[0:n]. Returns
-    n, or the count of writes made when the bus took a write short."""
-    k = 0
-    cmd = _CMD_CHAR + pos
-    while k < n:
-        buf[1] = cmd + k
-        buf[2] = ops[k]
-        k += 1
-        if wr(addr, buf) != 3:
-            return k - 1
+def _fill(tb, ops, code, room):
+    """The operands of the ASCII text in tb (up to its first NUL) into ops, a
+    point joined to the character before it; the count of positions, or -1 when
+    the text has a character the chip lacks or takes more than room positions."""
+    n = 0
+    i = 0
+    after = False  # the last position is a character that a point may join
+    b = tb[0]
+    while b:
+        i += 1
+        if b == 0x2E:
+            if after:
+                ops[n - 1] |= code[130]
+                after = False
+                b = tb[i]
+                continue
+            c = code[129]
+        else:
+            if b > 0x7F:
+                return -1
+            c = code[b]
+            if c == code[128]:
+                return -1
+            after = True
+        if n == room:
+            return -1
+        ops[n] = c
+        n += 1
+        b = tb[i]
     return n
+
+
+def _chars(wr, addr, b3, ops):
+    """The hot loop: ops[12] character commands, the first b3[1], with the
+    operands ops[0:12]. Returns how many the bus took whole."""
+    n = ops[12]
+    k = 0
+    while k < n:
+        b3[2] = ops[k]
+        if wr(addr, b3) != 3:
+            return k
+        b3[1] += 1
+        k += 1
+    return n
+
+
+# Where the port has a native emitter, the hot loops in machine code.
+try:
+    from tovix_fast import chars as _chars, fill as _fill
+except Exception:  # no helper, or a port without viper: the loops above
+    pass
 
 
 class Recorder:
@@ -437,7 +486,8 @@ class Chip:
         self._b13 = bytearray(POSITIONS + 1)
         view = memoryview(self._b13)
         self._views = tuple(view[: n + 1] for n in range(POSITIONS + 1))
-        self._ops = bytearray(POSITIONS)
+        self._ops = bytearray(POSITIONS + 1)  # the operands, and their count
+        self._tb = bytearray(_TEXT_MAX + 1)  # a text's bytes, NUL-terminated
         self._report = bytearray(_KEY_REPORT_LEN)
         self._int = None if int_pin is None else _pin_reader(int_pin)
         self._pin = None
@@ -479,14 +529,17 @@ class Chip:
         b[1] = value0
         b[2] = value1
         self._write(b)
-        b[0] = _REG_CMD
 
     def _show(self, pos, n):
         """Positions pos .. pos + n - 1 from the operands in _ops, one write each,
         stopping at the first that fails."""
         b = self._b3
+        b[0] = _REG_CMD
+        b[1] = _CMD_CHAR + pos
+        ops = self._ops
+        ops[POSITIONS] = n
         try:
-            made = _chars(self._wr, self.address, b, self._ops, pos, n)
+            made = _chars(self._wr, self.address, b, ops)
         except OSError as e:
             raise self._error(e.errno)
         if made != n:
@@ -528,21 +581,26 @@ class Chip:
                 raise TypeError(_M_TEXT_TYPE % type(text).__name__)
         if "\0" in text:
             raise ValueError(_M_TEXT_NULL)
-        if type(pos) is not int or not 0 <= pos < POSITIONS:
+        if type(pos) is not int or pos < 0 or pos >= POSITIONS:
             pos = _num(pos, "position", 0, POSITIONS - 1)
         if self.closed:
             raise ValueError(_M_CLOSED)
-        ch = _bad(text)
-        if ch is not None:
-            raise _refused(ch)
-        room = POSITIONS - pos
-        n = self._parse(text, pos, 0, room)
-        if n >= room and _text_len(text) > room:
+        n = -1
+        if len(text) <= _TEXT_MAX:
+            tb = self._tb
+            _pack_into(_TEXT_FMT, tb, 0, text)
+            n = _fill(tb, self._ops, _CODE, POSITIONS - pos)
+        if n < 0:
+            # Refused: a character the chip lacks anywhere in it, else the fit.
+            ch = _bad(text)
+            if ch is not None:
+                raise _refused(ch)
             raise ValueError(_M_TEXT_FIT % (_shown(text), pos, POSITIONS - 1))
         self._show(pos, n)
 
     def _one(self, pos, operand):
         b = self._b3
+        b[0] = _REG_CMD
         b[1] = _CMD_CHAR + pos
         b[2] = operand
         self._write(b)
