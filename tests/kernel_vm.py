@@ -80,9 +80,16 @@ def download(packages, folder):
     return glob.glob(os.path.join(folder, "*.deb"))
 
 
+# The kernel's modules a test may load, by the path under lib/modules/RELEASE/kernel/.
+MODULES = {"i2c-dev.ko": "drivers/i2c/i2c-dev.ko", "i2c-stub.ko": "drivers/i2c/i2c-stub.ko",
+           "evdev.ko": "drivers/input/evdev.ko", "matrix-keymap.ko": "drivers/input/matrix-keymap.ko"}
+
+
 def fetch(cache):
-    """The kernel image, the two modules and busybox, from Debian's archive."""
-    files = {n: os.path.join(cache, n) for n in ("vmlinuz", "i2c-dev.ko", "i2c-stub.ko", "busybox")}
+    """The kernel image, its modules of MODULES and busybox, from Debian's
+    archive; files["release"] names a file that holds the kernel's release
+    (6.1.0-58-amd64, say), which a module built for it must match."""
+    files = {n: os.path.join(cache, n) for n in ("vmlinuz", *MODULES, "busybox", "release")}
     if all(os.path.exists(f) for f in files.values()):
         return files
     os.makedirs(cache, exist_ok=True)
@@ -98,14 +105,15 @@ def fetch(cache):
         sh(["dpkg-deb", "-x", deb, root])
     found = {
         "vmlinuz": glob.glob(os.path.join(root, "boot", "vmlinuz-*")),
-        "i2c-dev.ko": glob.glob(os.path.join(root, "lib/modules/*/kernel/drivers/i2c/i2c-dev.ko")),
-        "i2c-stub.ko": glob.glob(os.path.join(root, "lib/modules/*/kernel/drivers/i2c/i2c-stub.ko")),
+        **{name: glob.glob(os.path.join(root, "lib/modules/*/kernel", path)) for name, path in MODULES.items()},
         "busybox": [os.path.join(root, "bin", "busybox")],
     }
     for name, paths in found.items():
         if len(paths) != 1 or not os.path.exists(paths[0]):
             sys.exit(f"{pkg}/busybox-static: no single {name} in the packages")
         shutil.copy(paths[0], files[name])
+    with open(files["release"], "w", encoding="utf-8") as f:
+        f.write(os.listdir(os.path.join(root, "lib", "modules"))[0] + "\n")
     shutil.rmtree(debs)
     return files
 
