@@ -125,12 +125,17 @@ static unsigned int tovix_keycode(struct tovix *t, unsigned int row,
 	return map[MATRIX_SCAN_CODE(row, col, TOVIX_ROW_SHIFT)];
 }
 
+/* No event in the report: every key is up. */
 static void tovix_release(struct tovix *t)
 {
-	if (t->held) {
+	unsigned int n;
+
+	if (t->held)
 		input_report_key(t->input, t->held, 0);
-		input_sync(t->input);
-	}
+	for (n = 0; n < TOVIX_FUNKEYS; n++)
+		input_report_key(t->input,
+				 tovix_keycode(t, TOVIX_FUNKEY_ROW, n), 0);
+	input_sync(t->input);
 	t->held = 0;
 	t->have_last = false;
 }
@@ -160,8 +165,9 @@ static void tovix_key(void *arg, u8 key, u8 repeat, u8 funkeys)
 		input_report_key(t->input, code, 1);
 		t->held = code;
 	}
+	/* input_report_key() would make the 2 of a repeat a 1. */
 	if (repeat)
-		input_report_key(t->input, code, 2);
+		input_event(t->input, EV_KEY, code, 2);
 	for (n = 0; n < TOVIX_FUNKEYS; n++)
 		input_report_key(t->input,
 				 tovix_keycode(t, TOVIX_FUNKEY_ROW, n),
@@ -169,7 +175,6 @@ static void tovix_key(void *arg, u8 key, u8 repeat, u8 funkeys)
 	input_sync(t->input);
 }
 
-/* A report without an event releases the key held. */
 static void tovix_read_keys(struct tovix *t)
 {
 	int ret;

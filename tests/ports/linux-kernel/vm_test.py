@@ -32,7 +32,8 @@ import kbuild  # noqa: E402
 import kernel_vm  # noqa: E402
 
 # The shell's setup in the VM, one step a line (each prints nothing).
-SETUP = r"""T=/sys/kernel/tracing
+SETUP = r"""dmesg -n 1
+T=/sys/kernel/tracing
 mount -t tracefs tracefs $T
 echo 1 > $T/events/smbus/smbus_write/enable
 insmod /lib/modules/evdev.ko
@@ -107,6 +108,8 @@ def main():
         # 14 positions on 12: the first frame at once, the next a step later.
         traced("echo 0123456789AbCd > $D/message; sleep 0.6", writes("str", 0, "0123456789Ab") +
                writes("str", 0, "123456789AbC"), limit=24),
+        # A step too long to come: the blank message is all the bus sees.
+        ("echo 10000 > $D/scroll_step_ms", []),
         traced("echo > $D/message; sleep 0.3", writes("str", 0, blank)),
         # Key reports: a press of key value 5, its repeat, no event (all up),
         # key value 10 with function key 0, and all up again.
@@ -121,7 +124,7 @@ def main():
         traced("echo tovix 0x25 > $NEW", writes("dispbuf", 0, addr=0x25)),
         ("bound 25; bound 24", ["0x25 not bound", "0x24 bound"]),
         ("dmesg | sed -n 's/^\\[[ 0-9.]*\\] \\(.*no chip answers.*\\)/\\1/p'",
-         ["tovix 0-0025: error -ENXIO: no chip answers at 0x25"]),
+         ["tovix 0-0025: error -ENODEV: no chip answers at 0x25"]),
         ("echo 0x25 > $DEL; grep -l '^tovix keypad$' /sys/class/input/input*/name | wc -l", ["1"]),
         # Unload and reload with a key report pending and a reader polling.
         ("i2cset -y -f $BUS 0x24 0x30 0x01 0x03 0x00 0xff i; rmmod tovix_i2c; bound 24", ["0x24 not bound"]),
