@@ -18,9 +18,11 @@ and checks it:
 - "! key HOW K R F": one read of the report (register, repeated START, four
   bytes) since the "! report" mark, while INT was low, and the event the
   script got is the one the bench sent;
-- "! fault NAME ERRNO": the one transfer since the last mark is the fault's,
-  and ERRNO is the one MicroPython gives for it; for "stuck", nothing is on
-  the bus but the transfer left open, which the next "! reinit" closes;
+- "! fault NAME ERRNO": ERRNO is the one MicroPython gives for the fault,
+  and the one transfer since the last mark is the write of the "E" line
+  printed since then, cut where the chip refused it ("! nack-addr" or
+  "! nack-data N" set the chip so); for "stuck", nothing is on the bus but
+  the transfer left open, which the next "! reinit" closes (a new I2C());
 - "! figure NAME VALUE": a benchmark figure, written to --figures as JSON
   (scripts/bench.py says its form).
 --expect names what must have been checked, parts split by ";":
@@ -37,13 +39,8 @@ import sys
 import tempfile
 
 ADDRESS = 0x24
-# What each fault must give: MicroPython's errno, and the one transfer the
-# bench may see for it.
-FAULTS = {
-    "nack-addr": (5, r"S 48- P"),
-    "nack-data": (5, r"S 48 [0-9a-f]{2}( [0-9a-f]{2})*- P"),
-    "stuck": (110, None),
-}
+# The errno MicroPython gives for each fault.
+FAULTS = {"nack-addr": 5, "nack-data": 5, "stuck": 110}
 REPORT_READ = r"S 48 ([0-9a-f]{2}) Sr 49( r[0-9a-f]{2}){4} P"
 STUCK_OPEN = r"S 48\? reset \d+\.\d ms after the START"
 
@@ -59,6 +56,7 @@ def check(log):
     read_while_low = []  # per transfer since the last mark: read while INT low
     report = None  # the bytes of the last report the bench queued
     stuck_open = False
+    nack = None  # the chip's fault: ("nack-addr",) or ("nack-data", N)
     for entry in log:
         if entry.startswith("FAILED"):
             failures.append(entry)
@@ -86,6 +84,8 @@ def check(log):
         seen, lows = bus, read_while_low
         bus, read_while_low, wanted, expected = [], [], expected, []
         kind = words[0]
+        if kind in ("nack-addr", "nack-data", "stuck", "answer"):
+            nack = (kind, *map(int, words[1:]))
         if stuck_open and kind != "reinit":
             # Until a new I2C() resets the block, the stuck transfer stays open.
             if seen:
@@ -114,15 +114,20 @@ def check(log):
         elif kind == "fault":
             name, errno = words[1], int(words[2])
             checked["faults"].add(name)
-            want, pattern = FAULTS[name]
-            if errno != want:
-                failures.append(f"{line}: errno {errno}, not {want}")
+            if errno != FAULTS[name]:
+                failures.append(f"{line}: errno {errno}, not {FAULTS[name]}")
             if name == "stuck":
                 if seen:
                     failures.append(f"{line}: the bus carried {seen}, expected only the open transfer")
                 stuck_open = True
-            elif len(seen) != 1 or not re.fullmatch(pattern, seen[0]):
-                failures.append(f"{line}: the bus carried {seen}, expected one transfer like {pattern}")
+            elif name != nack[0] or len(wanted) != 1:
+                failures.append(f"{line}: the chip was set to {nack}; the script printed {wanted}")
+            else:
+                # The write the recording bus holds, cut where the chip refused it.
+                cut = wanted[0].split()[:2 + (nack[1] if name == "nack-data" else 0)]
+                cut = " ".join(cut) + "- P"
+                if seen != [cut]:
+                    failures.append(f"{line}: the bus carried {seen}, expected {cut}")
         elif kind == "reinit":
             if stuck_open and (len(seen) != 1 or not re.fullmatch(STUCK_OPEN, seen[0])):
                 failures.append(f"{line}: the bus carried {seen}, expected the stuck transfer ({STUCK_OPEN})")
