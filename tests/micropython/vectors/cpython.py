@@ -7,12 +7,13 @@ Every vector without a failing write is replayed on the package's dry run
 (tovix must import as the package: PYTHONPATH): the same writes, the same
 refusal (type and message), the same result.
 
-``cpython.py single VECTORS``: the list of number() calls whose outcome differs
-in single precision is right. Each float's steps are worked out here afresh,
-in double precision and with every result rounded to a 32-bit float (the
-value read from its text as a single-precision port reads it, correctly
+``cpython.py single VECTORS [OUT]``: the list of number() calls whose outcome
+differs in single precision is right. Each float's steps are worked out here
+afresh, in double precision and with every result rounded to a 32-bit float
+(the value read from its text as a single-precision port reads it, correctly
 rounded), and held to the file's scaled values and flags. Prints the calls
-that differ.
+that differ, one a line, and writes those lines to OUT when given (for a page
+that names them).
 """
 import json
 import math
@@ -175,7 +176,7 @@ def shown(how, decimals):
     return text[:len(text) - decimals] + ("." + text[len(text) - decimals:] if decimals else "")
 
 
-def check_single(vecs, end):
+def check_single(vecs, end, out=None):
     bad = 0
     flagged = []
     table = []
@@ -214,15 +215,21 @@ def check_single(vecs, end):
         print(f"the file lists {end['single_differs']} as differing in single precision, not {flagged}")
     print(f"{len(flagged)} calls of number() with a float differ in single precision:")
     print("\n".join(table))
+    if out is not None:
+        with open(out, "w", encoding="utf-8") as f:
+            f.write("".join(line.strip() + "\n" for line in table))
     print("single precision: " + ("the list is right" if bad == 0 else f"{bad} faults"))
     return bad
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("package", "single"):
-        sys.exit("usage: cpython.py package|single VECTORS.jsonl")
+    if len(sys.argv) not in (3, 4) or sys.argv[1] not in ("package", "single"):
+        sys.exit("usage: cpython.py package VECTORS.jsonl | single VECTORS.jsonl [OUT]")
     vecs, end = vectors(sys.argv[2])
-    bad = replay_package(vecs) if sys.argv[1] == "package" else check_single(vecs, end)
+    if sys.argv[1] == "package":
+        bad = replay_package(vecs)
+    else:
+        bad = check_single(vecs, end, sys.argv[3] if len(sys.argv) == 4 else None)
     sys.exit(1 if bad else 0)
 
 
