@@ -197,10 +197,15 @@ def main():
         failures += [f".{form}: {f}" for f in found + expectations(args.expect, checked)]
         if returncode != 0 or not log or not log[-1].startswith("ended after "):
             failures.append(f".{form}: the bench exited {returncode}")
-        if "firmware" in measured:
-            figures["firmware"] = measured.pop("firmware")
-        if measured:
-            figures[form] = measured
+        # One flat object (scripts/bench.py has its keys): the import's heap
+        # of each form, the other figures of the .mpy as they are and of the .py
+        # with "_py" after their names.
+        for name, value in measured.items():
+            if name == "import":
+                name = f"import_{form}"
+            elif form == "py" and args.form == "both" and name != "firmware":
+                name += "_py"
+            figures[name] = value
         ops |= checked["ops"]
         keys |= checked["keys"]
         faults |= checked["faults"]

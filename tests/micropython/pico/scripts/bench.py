@@ -7,17 +7,19 @@
 # interns the module's names, which a second would find made). Each figure
 # is marked "! figure NAME VALUE"; run_pico.py --figures writes them to
 # tests/micropython/pico/figures.json in the build folder (the entry
-# micropython.pico.bench) as {"firmware": sys.version, "py": {NAME: VALUE},
-# "mpy": {NAME: VALUE}}. The names:
-#   import                 heap bytes the module holds after its import
-#                          (gc.mem_alloc() after a collection)
+# micropython.pico.bench) as one JSON object. Its keys:
+#   firmware               the firmware's sys.version
+#   import_py, import_mpy  heap bytes the module holds after its import from
+#                          .py, from .mpy (gc.mem_alloc() after a collection)
 #   alloc_text, alloc_number, alloc_char
-#                          heap bytes a call allocates, over RUNS calls: text
-#                          of 12 characters, number(1234), char
+#                          heap bytes one call allocates (the mean of RUNS):
+#                          text of 12 characters, number(1234), char
 #   text_us, floor_us      microseconds for text of 12 characters, and for
 #                          its twelve writes made by hand with i2c.writeto
 #                          (the mean of RUNS, one of each in turn)
 #   ratio                  text_us / floor_us
+# alloc_*, text_us, floor_us and ratio are the .mpy's; the same figures of
+# the .py have "_py" after their names (alloc_text_py, ..., ratio_py).
 import gc
 
 RUNS = 20
