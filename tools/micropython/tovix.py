@@ -110,19 +110,28 @@ _M_INTERVAL = "interval %s: must be more than 0"
 # END TABLES
 
 # A character's code by its ordinal (ASCII only; _CHAR_NONE where the chip lacks
-# it); after the 128 ordinals, what _fill() needs besides: the code that stands
-# for no character, a lone point's operand, and the point's bit.
-_CODE = bytearray(_CHAR_NONE for _ in range(131))
+# it); after the 128 ordinals, for the native helper, which has no tables of its
+# own: the code that stands for no character, a lone point's operand, the
+# point's bit, the command register, the character command and the positions.
+_CODE = bytearray(_CHAR_NONE for _ in range(134))
 for _i in range(len(_CHARS)):
     _CODE[ord(_CHARS[_i])] = _i
+_CODE[128] = _CHAR_NONE
 _CODE[129] = _BLANK | _CHAR_DP
 _CODE[130] = _CHAR_DP
+_CODE[131] = _REG_CMD
+_CODE[132] = _CMD_CHAR
+_CODE[133] = POSITIONS
 del _i
 
-# A text is copied into a buffer of bytes (no object a character) when it is
-# short enough to be shown: every position a character and its point.
-_TEXT_MAX = const(2 * POSITIONS)
+# A text is copied into the chip's work buffer as bytes (no object a
+# character), at most one more than the longest that can be shown (every
+# position a character and its point): a longer one is refused all the same.
+# The buffer: the operands of the 12 positions, their count, then the text
+# and its NUL.
+_TEXT_MAX = const(2 * POSITIONS + 1)
 _TEXT_FMT = "%ds" % _TEXT_MAX
+_TEXT_AT = const(POSITIONS + 1)
 
 # 10^k for the digits an int32 can have: below 2^30, small ints on every port.
 _POW10 = tuple(10 ** k for k in range(_TEXT_DIGITS_MAX))
@@ -252,55 +261,75 @@ def frames(text, width):
     return n - width + 1 if n > width else 1
 
 
-def _fill(tb, ops, code, room):
-    """The operands of the ASCII text in tb (up to its first NUL) into ops, a
-    point joined to the character before it; the count of positions, or -1 when
-    the text has a character the chip lacks or takes more than room positions."""
+def _text(args, pos):
+    """text() from pos on, in one call: args is the chip's (writeto, address,
+    command buffer, work buffer). The operands of the ASCII text at w[13:] (up
+    to its NUL) go into w[0:12], a point joined to the character before it.
+    Returns -3 for a position past the last, -1 when the text has a character
+    the chip lacks or does not fit (nothing is sent for either), -2 when the
+    bus took a write short (nothing is sent after it), else the count of
+    positions shown."""
+    if pos < 0 or pos >= POSITIONS:
+        return -3
+    w = args[3]
+    code = _CODE
+    room = POSITIONS - pos
     n = 0
-    i = 0
+    i = _TEXT_AT
     after = False  # the last position is a character that a point may join
-    b = tb[0]
+    b = w[i]
     while b:
         i += 1
         if b == 0x2E:
             if after:
-                ops[n - 1] |= code[130]
+                w[n - 1] |= _CHAR_DP
                 after = False
-                b = tb[i]
+                b = w[i]
                 continue
-            c = code[129]
+            c = _BLANK | _CHAR_DP
         else:
             if b > 0x7F:
                 return -1
             c = code[b]
-            if c == code[128]:
+            if c == _CHAR_NONE:
                 return -1
             after = True
         if n == room:
             return -1
-        ops[n] = c
+        w[n] = c
         n += 1
-        b = tb[i]
-    return n
+        b = w[i]
+    b3 = args[2]
+    b3[0] = _REG_CMD
+    b3[1] = _CMD_CHAR + pos
+    w[POSITIONS] = n
+    return _chars(args)
 
 
-def _chars(wr, addr, b3, ops):
-    """The hot loop: ops[12] character commands, the first b3[1], with the
-    operands ops[0:12]. Returns how many the bus took whole."""
-    n = ops[12]
+def _chars(args):
+    """The hot loop: w[12] character commands, the first b3[1], with the
+    operands w[0:12], one write each; args as _text() takes them. Returns the
+    count, or -2 when the bus took a write short."""
+    wr, addr, b3, w = args
+    n = w[POSITIONS]
     k = 0
     while k < n:
-        b3[2] = ops[k]
+        b3[2] = w[k]
         if wr(addr, b3) != 3:
-            return k
+            return -2
         b3[1] += 1
         k += 1
     return n
 
 
-# Where the port has a native emitter, the hot loops in machine code.
+# Where the port has a native emitter, the same loops in machine code.
+_TEXT_PY = _text
 try:
-    from tovix_fast import chars as _chars, fill as _fill
+    import tovix_fast
+
+    tovix_fast.CODE = _CODE
+    _text = tovix_fast.text
+    _chars = tovix_fast.chars
 except Exception:  # no helper, or a port without viper: the loops above
     pass
 
@@ -486,8 +515,8 @@ class Chip:
         self._b13 = bytearray(POSITIONS + 1)
         view = memoryview(self._b13)
         self._views = tuple(view[: n + 1] for n in range(POSITIONS + 1))
-        self._ops = bytearray(POSITIONS + 1)  # the operands, and their count
-        self._tb = bytearray(_TEXT_MAX + 1)  # a text's bytes, NUL-terminated
+        self._ops = bytearray(_TEXT_AT + _TEXT_MAX + 1)  # the work buffer, as _text() has it
+        self._args = (self._wr, self.address, self._b3, self._ops)
         self._report = bytearray(_KEY_REPORT_LEN)
         self._int = None if int_pin is None else _pin_reader(int_pin)
         self._pin = None
@@ -536,13 +565,12 @@ class Chip:
         b = self._b3
         b[0] = _REG_CMD
         b[1] = _CMD_CHAR + pos
-        ops = self._ops
-        ops[POSITIONS] = n
+        self._ops[POSITIONS] = n
         try:
-            made = _chars(self._wr, self.address, b, ops)
+            made = _chars(self._args)
         except OSError as e:
             raise self._error(e.errno)
-        if made != n:
+        if made < 0:
             raise self._error(_EIO)
 
     def _parse(self, text, pos, skip, width):
@@ -576,27 +604,34 @@ class Chip:
     def text(self, text, pos=0):
         """Shows text from position pos on; a '.' lights the point of the
         character before it."""
-        if type(text) is not str:
-            if not isinstance(text, str):
-                raise TypeError(_M_TEXT_TYPE % type(text).__name__)
+        if type(text) is not str and not isinstance(text, str):
+            raise TypeError(_M_TEXT_TYPE % type(text).__name__)
         if "\0" in text:
             raise ValueError(_M_TEXT_NULL)
-        if type(pos) is not int or pos < 0 or pos >= POSITIONS:
-            pos = _num(pos, "position", 0, POSITIONS - 1)
         if self.closed:
+            _num(pos, "position", 0, POSITIONS - 1)  # a bad position is said first
             raise ValueError(_M_CLOSED)
-        n = -1
-        if len(text) <= _TEXT_MAX:
-            tb = self._tb
-            _pack_into(_TEXT_FMT, tb, 0, text)
-            n = _fill(tb, self._ops, _CODE, POSITIONS - pos)
-        if n < 0:
-            # Refused: a character the chip lacks anywhere in it, else the fit.
-            ch = _bad(text)
-            if ch is not None:
-                raise _refused(ch)
-            raise ValueError(_M_TEXT_FIT % (_shown(text), pos, POSITIONS - 1))
-        self._show(pos, n)
+        # The position is checked by _text(), the loops' own check being the
+        # cheapest; a refusal is worked out again below.
+        _pack_into(_TEXT_FMT, self._ops, _TEXT_AT, text)
+        try:
+            made = _text(self._args, pos)
+        except OSError as e:
+            raise self._error(e.errno)
+        except TypeError:  # a position that is no int, which _text() cannot take
+            if type(pos) is int:
+                raise
+            made = -3
+        if made >= 0:
+            return
+        if made == -2:
+            raise self._error(_EIO)
+        pos = _num(pos, "position", 0, POSITIONS - 1)
+        # Refused: a character the chip lacks anywhere in it, else the fit.
+        ch = _bad(text)
+        if ch is not None:
+            raise _refused(ch)
+        raise ValueError(_M_TEXT_FIT % (_shown(text), pos, POSITIONS - 1))
 
     def _one(self, pos, operand):
         b = self._b3

@@ -4,6 +4,7 @@
 stops at them, a closed chip, probe, the constructor's checks, and the
 display path's allocations (none)."""
 import gc
+import os
 import unittest
 
 import machine
@@ -21,6 +22,18 @@ CALLS = (
     ("set_lit", lambda c: c.set_lit(range(12)), 1),
     ("cmd90", lambda c: c.cmd90(3), 1),
 )
+
+
+class Loops(unittest.TestCase):
+    def test_the_native_helper_runs_where_it_loads(self):
+        # TOVIX_PLAIN: the run whose stand-in helper does not load.
+        if os.getenv("TOVIX_PLAIN"):
+            self.assertIs(tovix._text, tovix._TEXT_PY)
+            return
+        import tovix_fast
+
+        self.assertIs(tovix._text, tovix_fast.text)
+        self.assertIs(tovix._chars, tovix_fast.chars)
 
 
 class BusErrors(unittest.TestCase):

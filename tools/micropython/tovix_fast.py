@@ -1,0 +1,88 @@
+# SPDX-FileCopyrightText: 2026 The tovix authors
+# SPDX-License-Identifier: MIT
+"""The hot loops of tovix.text() in machine code (MicroPython's viper
+emitter), which tovix imports where the port has it; elsewhere (CircuitPython,
+a port without native code) tovix runs the same loops in Python. Each does
+exactly what its namesake in tovix.py does. The chip's facts come from tovix,
+none is written here: CODE, which tovix sets on import, holds the character
+codes by ordinal, then the code of no character, a lone point's operand, the
+point's bit, the command register, the character command and the positions."""
+import micropython
+
+CODE = None
+
+
+@micropython.viper
+def text(args, pos: int) -> int:
+    """text() from pos on: args is the chip's (writeto, address, command
+    buffer, work buffer), the text's bytes at work[13:], up to its NUL. -3 for
+    a position past the last, -1 for a text refused (nothing sent for either),
+    -2 when the bus took a write short (nothing sent after it), else the count
+    of positions shown."""
+    c = ptr8(CODE)
+    if pos < 0 or pos >= c[133]:
+        return -3
+    w = ptr8(args[3])
+    none = c[128]
+    room = c[133] - pos
+    n = 0
+    i = c[133] + 1
+    after = 0  # the last position is a character that a point may join
+    b = w[i]
+    while b:
+        i += 1
+        if b == 0x2E:
+            if after:
+                w[n - 1] = w[n - 1] | c[130]
+                after = 0
+                b = w[i]
+                continue
+            x = c[129]
+        else:
+            if b > 0x7F:
+                return -1
+            x = c[b]
+            if x == none:
+                return -1
+            after = 1
+        if n == room:
+            return -1
+        w[n] = x
+        n += 1
+        b = w[i]
+    buf = args[2]
+    o = ptr8(buf)
+    o[0] = c[131]
+    o[1] = c[132] + pos
+    wr = args[0]
+    addr = args[1]
+    k = 0
+    while k < n:
+        o[2] = w[k]
+        if int(wr(addr, buf)) != 3:
+            return -2
+        o[1] = o[1] + 1
+        k += 1
+    return n
+
+
+@micropython.viper
+def chars(args) -> int:
+    """work[12] character commands, the first in the command buffer, with the
+    operands work[0:12], one write each: the count, or -2 when the bus took a
+    write short."""
+    wr = args[0]
+    addr = args[1]
+    buf = args[2]
+    o = ptr8(buf)
+    w = ptr8(args[3])
+    c = ptr8(CODE)
+    n = w[c[133]]
+    k = 0
+    while k < n:
+        o[2] = w[k]
+        if int(wr(addr, buf)) != 3:
+            return -2
+        o[1] = o[1] + 1
+        k += 1
+    return n
