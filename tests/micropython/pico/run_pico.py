@@ -5,12 +5,13 @@
 
   run_pico.py --node NODE --bench mp_bench.mjs --bootrom BIN --firmware ELF
               --package tools/micropython/package.json [--form py|mpy|both
-              --mpy-cross MPY_CROSS] [--figures OUT.json] [--expect CHECKS] SCRIPT...
+              --mpy-cross MPY_CROSS] [--put NAME=FILE]... [--figures OUT.json]
+              [--expect CHECKS] SCRIPT...
 
 Writes the module's files (those mip's package.json names) to the board's
 RAM disk (/ram, first on sys.path), as they are or compiled by mpy-cross to
-.mpy for armv6m (--form both: one boot each). Runs scripts/prelude.py, then
-each SCRIPT, in one boot; prints the bench's log (mp_bench.mjs says its form)
+.mpy for armv6m (--form both: one boot each), and each --put FILE as NAME.
+Runs scripts/prelude.py, then each SCRIPT, in one boot; prints the bench's log (mp_bench.mjs says its form)
 and checks it:
 - no script ends in an exception;
 - "! op NAME": the transfers since the last mark are exactly the "E" lines
@@ -23,12 +24,15 @@ and checks it:
   printed since then, cut where the chip refused it ("! nack-addr" or
   "! nack-data N" set the chip so); for "stuck", nothing is on the bus but
   the transfer left open, which the next "! reinit" closes (a new I2C());
+- "! replay BAD PRECISION": vectors replayed with BAD mismatches, which
+  must be 0, in PRECISION, which on the RP2040 must be "single";
 - "! figure NAME VALUE": a benchmark figure, written to --figures as JSON
   (scripts/bench.py says its form).
 --expect names what must have been checked, parts split by ";":
 "ops:NAME,..." every method of the module's Chip (a script prints "methods
 NAME...") as an op, but those named (which other marks check);
-"keys:HOW,..." a key event by each HOW; "faults" each fault.
+"keys:HOW,..." a key event by each HOW; "faults" each fault; "replay"
+vectors replayed.
 """
 import argparse
 import json
@@ -48,7 +52,7 @@ STUCK_OPEN = r"S 48\? reset \d+\.\d ms after the START"
 def check(log):
     """The failures found in a bench log, and what was checked and measured."""
     failures = []
-    checked = {"ops": set(), "keys": set(), "faults": set(), "methods": None}
+    checked = {"ops": set(), "keys": set(), "faults": set(), "methods": None, "replay": None}
     figures = {}
     bus = []  # transfers since the last mark
     expected = []  # "E" lines since the last mark
@@ -134,6 +138,10 @@ def check(log):
             elif not stuck_open and seen:
                 failures.append(f"{line}: the bus carried {seen}")
             stuck_open = False
+        elif kind == "replay":
+            checked["replay"] = words[2]
+            if words[1] != "0" or words[2] != "single":
+                failures.append(f"{line}: expected no mismatch, in single precision")
         elif kind == "figure":
             figures[words[1]] = json.loads(" ".join(words[2:]))
         elif seen:
@@ -163,6 +171,9 @@ def expectations(spec, checked):
             for n in names:
                 if n not in checked["keys"]:
                     failures.append(f"no key event reached the script by {n}")
+        elif what == "replay":
+            if checked["replay"] is None:
+                failures.append("no vectors replayed")
         elif what == "faults":
             for n in FAULTS:
                 if n not in checked["faults"]:
@@ -176,6 +187,8 @@ def main():
         ap.add_argument(opt, required=True)
     ap.add_argument("--form", choices=("py", "mpy", "both"), default="py")
     ap.add_argument("--mpy-cross")
+    ap.add_argument("--put", action="append", default=[], metavar="NAME=FILE",
+                    help="one more file for the RAM disk")
     ap.add_argument("--figures")
     ap.add_argument("--expect", default="")
     ap.add_argument("--max-ms", default="60000")
@@ -235,6 +248,8 @@ def boot(args, here, module, sources, form):
                 puts += ["--put", os.path.basename(out), out]
             else:
                 puts += ["--put", source, path]
+        for put in args.put:
+            puts += ["--put", *put.split("=", 1)]
         scripts = [os.path.join(here, "scripts", "prelude.py"), *args.scripts]
         command = [args.node, args.bench, "--bootrom", args.bootrom, "--elf", args.firmware,
                    "--max-ms", args.max_ms, *puts, *scripts]
