@@ -23,7 +23,12 @@
 // Where this bench stands in for the host (gaps of rp2040js 1.4.1): its USB
 // host drops input past 512 queued bytes and answers an empty read at once,
 // so the bench keeps the input itself and answers each read of the CDC port
-// when it has input for it.
+// when it has input for it. rp2040_board.mjs says where the board stands in
+// for the RP2040 and the chip. Two things seen of the firmware here: a write
+// of no bytes (scan(), a probe by an empty buffer) is bit-banged on the pins,
+// which rp2040js does not model, so no chip answers it; and after its
+// ETIMEDOUT for a chip that never answers, the firmware leaves the transfer
+// open (the bench logs it when a new I2C() resets the block).
 import { readFileSync } from 'node:fs';
 import { basename } from 'node:path';
 import { USBCDC } from 'rp2040js';

@@ -253,7 +253,7 @@ def boot(args, here, module, sources, form):
         scripts = [os.path.join(here, "scripts", "prelude.py"), *args.scripts]
         command = [args.node, args.bench, "--bootrom", args.bootrom, "--elf", args.firmware,
                    "--max-ms", args.max_ms, *puts, *scripts]
-        p = subprocess.run(command, capture_output=True, text=True, timeout=600)
+        p = subprocess.run(command, capture_output=True, text=True, timeout=240)
     print(p.stdout, end="")
     if p.stderr:
         print(p.stderr, end="", file=sys.stderr)
