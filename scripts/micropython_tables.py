@@ -249,8 +249,16 @@ def tables():
         hexa = re.search(rf"#define {macro}\s+0x", read(rel)) is not None
         lines.append(f"{name} = const(0x{value:02X})" if hexa else f"{name} = const({value})")
     lines.append(f"_INT32_LIMIT = {int32_limit()}")
-    for name, rel, piece in MESSAGES:
-        lines.append(f"{name} = {json.dumps(message(rel, piece))}")
+    # The messages in one string, each named by its line's index (_msg() takes
+    # it apart): one object on the heap, where a name and a string each would
+    # cost a board more than the text itself.
+    texts = [message(rel, piece) for _, rel, piece in MESSAGES]
+    for text in texts:
+        if "\n" in text:
+            raise Missing(f"a message of more than one line: {text!r}")
+    lines.append(f"_MESSAGES = {json.dumps(chr(10).join(texts))}")
+    for index, (name, _, _) in enumerate(MESSAGES):
+        lines.append(f"{name} = const({index})")
     return "".join(line + "\n" for line in lines)
 
 

@@ -79,34 +79,35 @@ _ADDR_MAX = const(0x77)
 _TEXT_DIGITS_MAX = const(10)
 _TEXT_SHOWN_MAX = const(24)
 _INT32_LIMIT = 2147483648
-_M_NEGATIVE = "%s %s: must not be negative"
-_M_RANGE = "%s %s: must be %d to %d"
-_M_RANGE_HEX0 = "%s %s: must be 0 to 0x%x"
-_M_RANGE_HEX = "%s %s: must be 0x%02x to 0x%02x"
-_M_NUMBER_NEGATIVE = "number %s: must not be negative (the display has no minus)"
-_M_NUMBER_FIT = "number %s: does not fit in %d positions"
-_M_CHAR = "character %s: not on the display (%s)"
-_M_TEXT_FIT = "text \"%s\": does not fit in positions %d to %d"
-_M_REFUSED = "%s: refused"
-_M_CHAR_NAME = "'%s'"
-_M_CHAR_POINT = "U+%04X"
-_M_CHAR_BYTE = "\\x%02x"
-_M_MORE = "..."
-_M_NOT_INT = "%s: must be an int, not %s"
-_M_POSITIONS = "positions: must be an iterable of ints"
-_M_CLOSED = "the chip is closed"
-_M_TEXT_TYPE = "text: must be a str, not %s"
-_M_TEXT_NULL = "text: embedded null character"
-_M_CHAR_TYPE = "char: must be a str, not %s"
-_M_ONE_CHAR = "character \"%s\": must be one character"
-_M_RAW = "raw: %d bytes from position %d: at most %d"
-_M_WIDTH_ZERO = "width 0: must be 1 to %d"
-_M_VALUE_TYPE = "value: must be an int or a float, not %s"
-_M_FRAME = "frame %d: the text has %d frames"
-_M_DELAY = "delay %s: must not be negative"
-_M_TIMEOUT = "timeout %s: must be more than 0 (or None)"
-_M_COUNT = "count %s: must be 1 or more (or None)"
-_M_INTERVAL = "interval %s: must be more than 0"
+_MESSAGES = "%s %s: must not be negative\n%s %s: must be %d to %d\n%s %s: must be 0 to 0x%x\n%s %s: must be 0x%02x to 0x%02x\nnumber %s: must not be negative (the display has no minus)\nnumber %s: does not fit in %d positions\ncharacter %s: not on the display (%s)\ntext \"%s\": does not fit in positions %d to %d\n%s: refused\n'%s'\nU+%04X\n\\x%02x\n...\n%s: must be an int, not %s\npositions: must be an iterable of ints\nthe chip is closed\ntext: must be a str, not %s\ntext: embedded null character\nchar: must be a str, not %s\ncharacter \"%s\": must be one character\nraw: %d bytes from position %d: at most %d\nwidth 0: must be 1 to %d\nvalue: must be an int or a float, not %s\nframe %d: the text has %d frames\ndelay %s: must not be negative\ntimeout %s: must be more than 0 (or None)\ncount %s: must be 1 or more (or None)\ninterval %s: must be more than 0"
+_M_NEGATIVE = const(0)
+_M_RANGE = const(1)
+_M_RANGE_HEX0 = const(2)
+_M_RANGE_HEX = const(3)
+_M_NUMBER_NEGATIVE = const(4)
+_M_NUMBER_FIT = const(5)
+_M_CHAR = const(6)
+_M_TEXT_FIT = const(7)
+_M_REFUSED = const(8)
+_M_CHAR_NAME = const(9)
+_M_CHAR_POINT = const(10)
+_M_CHAR_BYTE = const(11)
+_M_MORE = const(12)
+_M_NOT_INT = const(13)
+_M_POSITIONS = const(14)
+_M_CLOSED = const(15)
+_M_TEXT_TYPE = const(16)
+_M_TEXT_NULL = const(17)
+_M_CHAR_TYPE = const(18)
+_M_ONE_CHAR = const(19)
+_M_RAW = const(20)
+_M_WIDTH_ZERO = const(21)
+_M_VALUE_TYPE = const(22)
+_M_FRAME = const(23)
+_M_DELAY = const(24)
+_M_TIMEOUT = const(25)
+_M_COUNT = const(26)
+_M_INTERVAL = const(27)
 # END TABLES
 
 # A character's code by its ordinal (ASCII only; _CHAR_NONE where the chip lacks
@@ -160,6 +161,11 @@ class BusError(OSError):
         return "address 0x%02x: %s" % (self.address, _ERRORCODE.get(self.errno, self.errno))
 
 
+def _msg(index):
+    """A message of the tables' by its index."""
+    return _MESSAGES.split("\n")[index]
+
+
 def _shown(s):
     """s for a message: at most 24 characters, then "...", each one that is not
     printable ASCII by its name; the text ends at a NUL, as in C."""
@@ -170,7 +176,7 @@ def _shown(s):
         if o == 0:
             break
         if n == _TEXT_SHOWN_MAX:
-            return out + _M_MORE
+            return out + _msg(_M_MORE)
         out += ch if 0x20 <= o < 0x7F else _name(ch)
         n += 1
     return out
@@ -180,10 +186,10 @@ def _name(ch):
     """A character named safely: 'x', U+00E9, or \\x0a for a control character."""
     o = ord(ch)
     if 0x20 <= o < 0x7F:
-        return _M_CHAR_NAME % ch
+        return _msg(_M_CHAR_NAME) % ch
     if o >= 0x80:
-        return _M_CHAR_POINT % o
-    return _M_CHAR_BYTE % o
+        return _msg(_M_CHAR_POINT) % o
+    return _msg(_M_CHAR_BYTE) % o
 
 
 def _is_int(obj):
@@ -194,16 +200,16 @@ def _is_int(obj):
 def _num(obj, what, lo, hi, hexa=False):
     """An int argument in lo..hi, or the tools' TypeError or ValueError."""
     if not _is_int(obj):
-        raise TypeError(_M_NOT_INT % (what, type(obj).__name__))
+        raise TypeError(_msg(_M_NOT_INT) % (what, type(obj).__name__))
     if obj < lo or obj > hi:
         shown = _shown(str(obj))
         if obj < 0:
-            raise ValueError(_M_NEGATIVE % (what, shown))
+            raise ValueError(_msg(_M_NEGATIVE) % (what, shown))
         if not hexa:
-            raise ValueError(_M_RANGE % (what, shown, lo, hi))
+            raise ValueError(_msg(_M_RANGE) % (what, shown, lo, hi))
         if lo == 0:
-            raise ValueError(_M_RANGE_HEX0 % (what, shown, hi))
-        raise ValueError(_M_RANGE_HEX % (what, shown, lo, hi))
+            raise ValueError(_msg(_M_RANGE_HEX0) % (what, shown, hi))
+        raise ValueError(_msg(_M_RANGE_HEX) % (what, shown, lo, hi))
     return int(obj)  # a bool as its int
 
 
@@ -214,21 +220,27 @@ def _pos(pos):
 
 
 def _refused(ch):
-    return ValueError(_M_CHAR % (_name(ch), _CHAR_SET))
+    return ValueError(_msg(_M_CHAR) % (_name(ch), _CHAR_SET))
+
+
+def _next(text, i):
+    """The index of the position after the one at text[i]: a character with
+    the point after it is one position."""
+    if text[i] != "." and text[i + 1 : i + 2] == ".":
+        return i + 2
+    return i + 1
 
 
 def _text_len(text):
-    """Positions the text takes: a character with the point after it is one."""
+    """Positions the text takes, up to a NUL (as C sees it)."""
+    end = text.find("\0")
+    if end < 0:
+        end = len(text)
     n = 0
-    after = False  # the last position is a character that a point may join
-    for ch in text:
-        if ch == "\0":
-            break
-        if ch == "." and after:
-            after = False
-        else:
-            after = ch != "."
-            n += 1
+    i = 0
+    while i < end:
+        i = _next(text, i)
+        n += 1
     return n
 
 
@@ -253,10 +265,10 @@ def frames(text, width):
     """How many frames a marquee of text has in width positions: one a position
     past the field's width, or 1."""
     if not isinstance(text, str):
-        raise TypeError(_M_TEXT_TYPE % type(text).__name__)
+        raise TypeError(_msg(_M_TEXT_TYPE) % type(text).__name__)
     width = _num(width, "width", 0, POSITIONS)
     if width == 0:
-        raise ValueError(_M_WIDTH_ZERO % POSITIONS)
+        raise ValueError(_msg(_M_WIDTH_ZERO) % POSITIONS)
     n = _text_len(text)
     return n - width + 1 if n > width else 1
 
@@ -417,11 +429,11 @@ class _Watch:
 
     def __init__(self, timeout, count, interval):
         if timeout is not None and not timeout > 0:
-            raise ValueError(_M_TIMEOUT % timeout)
+            raise ValueError(_msg(_M_TIMEOUT) % timeout)
         if count is not None and count < 1:
-            raise ValueError(_M_COUNT % count)
+            raise ValueError(_msg(_M_COUNT) % count)
         if not interval > 0:
-            raise ValueError(_M_INTERVAL % interval)
+            raise ValueError(_msg(_M_INTERVAL) % interval)
         self.count = count
         self.interval = interval
         self.end = None if timeout is None else _ticks_add(_ticks_ms(), int(timeout * 1000))
@@ -532,7 +544,7 @@ class Chip:
 
     def _open(self):
         if self.closed:
-            raise ValueError(_M_CLOSED)
+            raise ValueError(_msg(_M_CLOSED))
 
     def _error(self, err):
         return BusError(err, self.address)
@@ -573,44 +585,16 @@ class Chip:
         if made < 0:
             raise self._error(_EIO)
 
-    def _parse(self, text, pos, skip, width):
-        """The operands of text's positions from its position skip on into _ops,
-        at most width of them; the count. A character the chip lacks has been
-        refused before."""
-        ops = self._ops
-        code = _CODE
-        n = -skip
-        after = False  # the last position is a character that a point may join
-        for ch in text:
-            o = ord(ch)
-            if o == 0x2E and after:
-                after = False
-                if n > 0:
-                    ops[n - 1] |= _CHAR_DP
-                continue
-            if n >= width:
-                return n
-            if o == 0x2E:
-                after = False
-                if n >= 0:
-                    ops[n] = _BLANK | _CHAR_DP
-            else:
-                after = True
-                if n >= 0:
-                    ops[n] = code[o]
-            n += 1
-        return n
-
     def text(self, text, pos=0):
         """Shows text from position pos on; a '.' lights the point of the
         character before it."""
         if type(text) is not str and not isinstance(text, str):
-            raise TypeError(_M_TEXT_TYPE % type(text).__name__)
+            raise TypeError(_msg(_M_TEXT_TYPE) % type(text).__name__)
         if "\0" in text:
-            raise ValueError(_M_TEXT_NULL)
+            raise ValueError(_msg(_M_TEXT_NULL))
         if self.closed:
             _num(pos, "position", 0, POSITIONS - 1)  # a bad position is said first
-            raise ValueError(_M_CLOSED)
+            raise ValueError(_msg(_M_CLOSED))
         # The position is checked by _text(), the loops' own check being the
         # cheapest; a refusal is worked out again below.
         _pack_into(_TEXT_FMT, self._ops, _TEXT_AT, text)
@@ -631,7 +615,7 @@ class Chip:
         ch = _bad(text)
         if ch is not None:
             raise _refused(ch)
-        raise ValueError(_M_TEXT_FIT % (_shown(text), pos, POSITIONS - 1))
+        raise ValueError(_msg(_M_TEXT_FIT) % (_shown(text), pos, POSITIONS - 1))
 
     def _one(self, pos, operand):
         b = self._b3
@@ -644,9 +628,9 @@ class Chip:
         """Shows one character at pos."""
         pos = _pos(pos)
         if not isinstance(ch, str):
-            raise TypeError(_M_CHAR_TYPE % type(ch).__name__)
+            raise TypeError(_msg(_M_CHAR_TYPE) % type(ch).__name__)
         if len(ch) != 1 or ch == "\0":
-            raise ValueError(_M_ONE_CHAR % _shown(ch))
+            raise ValueError(_msg(_M_ONE_CHAR) % _shown(ch))
         self._open()
         o = ord(ch)
         code = _CODE[o] if o < 0x80 else _CHAR_NONE
@@ -670,7 +654,7 @@ class Chip:
         pos = _pos(pos)
         n = len(data)
         if n > POSITIONS - pos:
-            raise ValueError(_M_RAW % (n, pos, POSITIONS - pos))
+            raise ValueError(_msg(_M_RAW) % (n, pos, POSITIONS - pos))
         self._open()
         b = self._b13
         b[0] = _REG_DISPBUF + pos
@@ -716,7 +700,7 @@ class Chip:
         try:
             it = iter(positions)
         except TypeError:
-            raise TypeError(_M_POSITIONS)
+            raise TypeError(_msg(_M_POSITIONS))
         mask = 0
         for p in it:
             mask |= 1 << _num(p, "position", 0, POSITIONS - 1)
@@ -745,7 +729,7 @@ class Chip:
             return POSITIONS - pos
         width = _num(width, "width", 0, POSITIONS - pos)
         if width == 0:
-            raise ValueError(_M_WIDTH_ZERO % (POSITIONS - pos))
+            raise ValueError(_msg(_M_WIDTH_ZERO) % (POSITIONS - pos))
         return width
 
     def number(self, value, decimals=0, pos=0, width=None, zero_pad=False):
@@ -760,15 +744,15 @@ class Chip:
         if isinstance(value, float):
             self._open()
             if value != value:
-                raise ValueError(_M_REFUSED % "number")
+                raise ValueError(_msg(_M_REFUSED) % "number")
             scaled = value
             for _ in range(decimals):
                 scaled *= 10.0
             if scaled <= -0.5:
-                raise ValueError(_M_NUMBER_NEGATIVE % _shown(str(value)))
+                raise ValueError(_msg(_M_NUMBER_NEGATIVE) % _shown(str(value)))
             scaled += 0.5
             if scaled >= _INT32_LIMIT:
-                raise ValueError(_M_NUMBER_FIT % (_shown(str(value)), width))
+                raise ValueError(_msg(_M_NUMBER_FIT) % (_shown(str(value)), width))
             fixed = int(scaled)  # toward 0, as C's cast
         elif isinstance(value, int) and type(value) is not bool:
             fixed = value
@@ -778,18 +762,18 @@ class Chip:
                         break
                     fixed *= 10
             if fixed < 0:
-                raise ValueError(_M_NUMBER_NEGATIVE % _shown(str(value)))
+                raise ValueError(_msg(_M_NUMBER_NEGATIVE) % _shown(str(value)))
             if fixed >= _INT32_LIMIT:
-                raise ValueError(_M_NUMBER_FIT % (_shown(str(value)), width))
+                raise ValueError(_msg(_M_NUMBER_FIT) % (_shown(str(value)), width))
             self._open()
         else:
-            raise TypeError(_M_VALUE_TYPE % type(value).__name__)
+            raise TypeError(_msg(_M_VALUE_TYPE) % type(value).__name__)
         # The digits, a digit always before the point.
         digits = decimals + 1
         while digits < _TEXT_DIGITS_MAX and fixed >= _POW10[digits]:
             digits += 1
         if digits > width:
-            raise ValueError(_M_NUMBER_FIT % (_shown(str(value)), width))
+            raise ValueError(_msg(_M_NUMBER_FIT) % (_shown(str(value)), width))
         ops = self._ops
         pad = 0 if zero_pad else _BLANK
         at = width - digits
@@ -818,28 +802,35 @@ class Chip:
         pos on (None: to the last): its positions index onwards, padded with
         blanks; see frames()."""
         if not isinstance(text, str):
-            raise TypeError(_M_TEXT_TYPE % type(text).__name__)
+            raise TypeError(_msg(_M_TEXT_TYPE) % type(text).__name__)
         if not _is_int(index):
-            raise TypeError(_M_NOT_INT % ("index", type(index).__name__))
+            raise TypeError(_msg(_M_NOT_INT) % ("index", type(index).__name__))
         pos = _pos(pos)
         if width is not None:
             width = _num(width, "width", 0, POSITIONS - pos)
         if "\0" in text:
-            raise ValueError(_M_TEXT_NULL)
+            raise ValueError(_msg(_M_TEXT_NULL))
         width = self._field(pos, width)
         count = frames(text, width)
         if index < 0 or index >= count:
-            raise IndexError(_M_FRAME % (index, count))
+            raise IndexError(_msg(_M_FRAME) % (index, count))
         self._open()
         ch = _bad(text)
         if ch is not None:
             raise _refused(ch)
-        n = self._parse(text, pos, index, width)
-        ops = self._ops
-        while n < width:
-            ops[n] = _BLANK
-            n += 1
-        self._show(pos, width)
+        # The frame as text, shown as text (as the C helpers make and show it).
+        i = 0
+        for _ in range(index):
+            i = _next(text, i)
+        shown = ""
+        for _ in range(width):
+            if i < len(text):
+                j = _next(text, i)
+                shown += text[i:j]
+                i = j
+            else:
+                shown += " "
+        self.text(shown, pos)
 
     def marquee(self, text, pos=0, width=None, delay=0.3):
         """Moves text through width positions from pos on (None: to the last),
@@ -847,7 +838,7 @@ class Chip:
         turn. Blanks around the text make it come in from the right and leave
         to the left."""
         if not delay >= 0:
-            raise ValueError(_M_DELAY % delay)
+            raise ValueError(_msg(_M_DELAY) % delay)
         self.frame(text, 0, pos=pos, width=width)
         field = POSITIONS - pos if width is None else width
         for index in range(1, frames(text, field)):
