@@ -337,11 +337,11 @@ def _chars(args):
 # Where the port has a native emitter, the same loops in machine code.
 _TEXT_PY = _text
 try:
-    import tovix_fast
+    import tovix_fast as _fast
 
-    tovix_fast.CODE = _CODE
-    _text = tovix_fast.text
-    _chars = tovix_fast.chars
+    _fast.CODE = _CODE
+    _text = _fast.text
+    _chars = _fast.chars
 except Exception:  # no helper, or a port without viper: the loops above
     pass
 
