@@ -212,6 +212,12 @@ def cost(args):
     for op, size, stack in rows:
         shown = f"{stack[0]} ({' > '.join(stack[1])})" if stack else "not reported"
         print(f"| `{op}` | {size} | {shown} |")
+    if args.facts:  # each operation's figures, for the pages that state them (tests/doc_facts.py)
+        with open(args.facts, "w", encoding="utf-8") as f:
+            for op, size, stack in rows:
+                f.write(f"footprint {args.name} {op} code={size}\n")
+                if stack:
+                    f.write(f"footprint {args.name} {op} stack={stack[0]}\n")
     deepest_text = f"{worst[2][0]} bytes ({worst[0]})" if worst else "not reported"
     print(f"\nlinked text {text} bytes (helpers and table included), data {data}, bss {bss}; "
           f"deepest stack {deepest_text}")
@@ -230,6 +236,10 @@ def cost(args):
         for key, limit in budget.items():
             if limit is not None and (measured[key] is None or measured[key] > limit):
                 failures.append(f"{key} {measured[key]} over budget {limit}")
+            elif limit is not None and measured[key] < limit:
+                # The pages state the budgets as the sizes: a budget is what was measured.
+                failures.append(f"{key} {measured[key]} under budget {limit}: set the budget to "
+                                f"{measured[key]} (the pages that state it follow: docs.facts)")
         for helper in helpers:
             if helper not in allowed or DIVIDE.search(helper):
                 failures.append(f"runtime helper {helper} needed")
@@ -267,6 +277,9 @@ def port(args):
         failures.append(f"no budget port:{args.port} {args.name} in {args.budgets}")
     elif text > budget:
         failures.append(f"port {args.port}: text {text} over budget {budget}")
+    elif text < budget:
+        failures.append(f"port {args.port}: text {text} under budget {budget}: set the budget to {text} "
+                        "(the pages that state it follow: docs.facts)")
     if data or bss:
         failures.append(f"port {args.port}: data {data}, bss {bss}: a port keeps no state of its own")
     for failure in failures:
@@ -308,6 +321,7 @@ def main():
     c.add_argument("--stem", default="tovix", help="the source measured: tovix for tovix.c")
     c.add_argument("--tools", default="")
     c.add_argument("--sdcc", action="store_true")
+    c.add_argument("--facts", help="write each operation's code and stack bytes here, as SOURCE=VALUE lines")
     c.add_argument("--ram-rodata", action="store_true",
                    help="read-only data is copied to RAM on this target (AVR)")
     p = sub.add_parser("port")

@@ -11,6 +11,7 @@ the write itself (Print's table of virtual functions keeps it in every
 sketch), begin()'s check that the chip answers; in RAM, that table, Print's
 write error, and the class's fields (lastError()'s code, the key handler, the
 cursor and the marquee)."""
+import re
 import sys
 
 FLASH_BUDGET = 900
@@ -33,7 +34,9 @@ def main():
         print("FAIL: the class costs more than its budget")
         return 1
     said = f"**+{flash} bytes of flash and +{ram} bytes of RAM**"
-    if len(sys.argv) > 3 and said not in open(sys.argv[3], encoding="utf-8").read():
+    # The page marks the figures for docs.facts in comments that its readers do not see.
+    page = re.sub(r"<!--.*?-->", "", open(sys.argv[3], encoding="utf-8").read()) if len(sys.argv) > 3 else ""
+    if len(sys.argv) > 3 and said not in page:
         print(f"FAIL: {sys.argv[3]} does not say {said}")
         return 1
     return 0
