@@ -16,9 +16,10 @@ and checks it:
 - no script ends in an exception;
 - "! op NAME": the transfers since the last mark are exactly the "E" lines
   printed since then (what the module's recording bus holds for the call);
-- "! key HOW K R F": one read of the report (register, repeated START, four
-  bytes) since the "! report" mark, while INT was low, and the event the
-  script got is the one the bench sent;
+- "! key HOW K R F ACTIVE...": one read of the report (register, repeated
+  START, four bytes) since the "! report" mark, while INT was low, and the
+  event the script got is the one the bench sent (ACTIVE: the function keys
+  whose bit is clear);
 - "! fault NAME ERRNO": ERRNO is the one MicroPython gives for the fault,
   and the one transfer since the last mark is the write of the "E" line
   printed since then, cut where the chip refused it ("! nack-addr" or
@@ -42,7 +43,7 @@ import subprocess
 import sys
 import tempfile
 
-ADDRESS = 0x24
+# The chip is at 0x24 (rp2040_board.mjs): 48 and 49 on the bus.
 # The errno MicroPython gives for each fault.
 FAULTS = {"nack-addr": 5, "nack-data": 5, "stuck": 110}
 REPORT_READ = r"S 48 ([0-9a-f]{2}) Sr 49( r[0-9a-f]{2}){4} P"
@@ -114,6 +115,9 @@ def check(log):
                 sent = [int(w[1:], 16) for w in seen[0].split() if w.startswith("r")]
                 if report is None or sent != report or got != report[1:]:
                     failures.append(f"{line}: the script got {got}; the bench queued {report}, sent {sent}")
+                elif [int(w) for w in words[5:]] != [n for n in range(8) if not sent[3] & 1 << n]:
+                    failures.append(f"{line}: function keys {words[5:]} from bits {sent[3]:08b} "
+                                    "(a clear bit is an active key)")
             report = None
         elif kind == "fault":
             name, errno = words[1], int(words[2])
@@ -124,7 +128,7 @@ def check(log):
                 if seen:
                     failures.append(f"{line}: the bus carried {seen}, expected only the open transfer")
                 stuck_open = True
-            elif name != nack[0] or len(wanted) != 1:
+            elif nack is None or name != nack[0] or len(wanted) != 1:
                 failures.append(f"{line}: the chip was set to {nack}; the script printed {wanted}")
             else:
                 # The write the recording bus holds, cut where the chip refused it.
