@@ -86,6 +86,7 @@ def timed(runs):
     return module / runs, floor / runs
 
 
+time.sleep_ms(10)  # the USB transfers of the marks above end before the clock starts
 text_us, floor_us = timed(RUNS)
 sync("figure", "text_us", text_us)
 sync("figure", "floor_us", floor_us)
