@@ -515,6 +515,7 @@ class Chip:
         self.address = _num(address, "address", _ADDR_MIN, _ADDR_MAX, True)
         self._key_reg = 0 if key_register is None else _num(key_register, "key register", 0, 0xFF, True)
         self.closed = False
+        self._busy = False
         self._bus = _Busio(i2c) if hasattr(i2c, "try_lock") else i2c
         if not hasattr(self._bus, "writeto"):
             raise TypeError("i2c: must be an I2C bus, not %s" % type(i2c).__name__)
@@ -549,22 +550,29 @@ class Chip:
     def _error(self, err):
         return BusError(err, self.address)
 
+    # _busy is set while a call fills the chip's buffers and writes them: a key
+    # callback scheduled meanwhile (which may show something itself) waits.
+
     def _write(self, buf):
         """One register write: buf is the register and its data."""
         try:
             n = self._wr(self.address, buf)
         except OSError as e:
             raise self._error(e.errno)
+        finally:
+            self._busy = False
         if n != len(buf):
             raise self._error(_EIO)
 
     def _write1(self, reg, value):
+        self._busy = True
         b = self._b2
         b[0] = reg
         b[1] = value
         self._write(b)
 
     def _write2(self, reg, value0, value1):
+        self._busy = True
         b = self._b3
         b[0] = reg
         b[1] = value0
@@ -582,6 +590,8 @@ class Chip:
             made = _chars(self._args)
         except OSError as e:
             raise self._error(e.errno)
+        finally:
+            self._busy = False
         if made < 0:
             raise self._error(_EIO)
 
@@ -597,8 +607,9 @@ class Chip:
             raise ValueError(_msg(_M_CLOSED))
         # The position is checked by _text(), the loops' own check being the
         # cheapest; a refusal is worked out again below.
-        _pack_into(_TEXT_FMT, self._ops, _TEXT_AT, text)
+        self._busy = True
         try:
+            _pack_into(_TEXT_FMT, self._ops, _TEXT_AT, text)
             made = _text(self._args, pos)
         except OSError as e:
             raise self._error(e.errno)
@@ -606,6 +617,8 @@ class Chip:
             if type(pos) is int:
                 raise
             made = -3
+        finally:
+            self._busy = False
         if made >= 0:
             return
         if made == -2:
@@ -618,6 +631,7 @@ class Chip:
         raise ValueError(_msg(_M_TEXT_FIT) % (_shown(text), pos, POSITIONS - 1))
 
     def _one(self, pos, operand):
+        self._busy = True
         b = self._b3
         b[0] = _REG_CMD
         b[1] = _CMD_CHAR + pos
@@ -656,11 +670,15 @@ class Chip:
         if n > POSITIONS - pos:
             raise ValueError(_msg(_M_RAW) % (n, pos, POSITIONS - pos))
         self._open()
-        b = self._b13
-        b[0] = _REG_DISPBUF + pos
-        for i in range(n):
-            b[i + 1] = data[i]
-        self._write(self._views[n])
+        self._busy = True
+        try:
+            b = self._b13
+            b[0] = _REG_DISPBUF + pos
+            for i in range(n):
+                b[i + 1] = data[i]
+            self._write(self._views[n])
+        finally:
+            self._busy = False
 
     def segment(self, pos, seg, on):
         """Switches segment seg, 0 to 7, of a position."""
@@ -774,6 +792,7 @@ class Chip:
             digits += 1
         if digits > width:
             raise ValueError(_msg(_M_NUMBER_FIT) % (_shown(str(value)), width))
+        self._busy = True
         ops = self._ops
         pad = 0 if zero_pad else _BLANK
         at = width - digits
@@ -792,6 +811,7 @@ class Chip:
     def clear(self):
         """Shows a blank in every position."""
         self._open()
+        self._busy = True
         ops = self._ops
         for i in range(POSITIONS):
             ops[i] = _BLANK
@@ -849,6 +869,7 @@ class Chip:
         """True when the chip answers a write of no data bytes, False when
         nothing answers its address; another bus failure raises BusError."""
         self._open()
+        self._busy = True
         self._b13[0] = _REG_DISPBUF
         try:
             self._write(self._views[0])
@@ -920,6 +941,14 @@ class Chip:
     def _scheduled(self, _):
         callback = self._callback
         if callback is None or self.closed:
+            return
+        if self._busy:
+            # Scheduled in the middle of a display call: after it, as the
+            # callback may use the same buffers.
+            try:
+                _schedule(self._run_key, None)
+            except RuntimeError:  # the queue is full: this event is lost
+                pass
             return
         event = self.read_key()
         if event is not None:

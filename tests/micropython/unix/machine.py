@@ -8,12 +8,15 @@ that a test fires."""
 
 class I2C:
     """A bus with one chip: ``log`` keeps each write as (address, bytes) (None:
-    nothing kept, so that a write allocates nothing), ``reads`` each report read
+    nothing kept, so that a write allocates nothing), ``hook`` is called after
+    each write with the count of writes so far, ``reads`` each report read
     as (address, register, length); ``reports`` are the key reports the reads
     return in turn (then none). ``fail(at, errno)``: the at-th write from now
     raises OSError(errno), or, with errno None, is cut short after one byte."""
 
     def __init__(self, id=0, *, scl=None, sda=None, freq=400000, timeout=50000):
+        self.hook = None  # called after each write, with the count of writes so far
+        self.writes = 0
         self.log = []
         self.reads = []
         self.reports = []
@@ -28,6 +31,9 @@ class I2C:
     def writeto(self, addr, buf, stop=True):
         if self.log is not None:
             self.log.append((addr, bytes(buf)))
+        self.writes += 1
+        if self.hook is not None:
+            self.hook(self.writes)
         if self._at:
             self._at -= 1
             if not self._at:

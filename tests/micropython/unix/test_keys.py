@@ -177,6 +177,41 @@ class OnTheIntPin(unittest.TestCase):
         self.scheduled[0](self.scheduled[1])
         self.assertEqual((got, len(i2c.reads)), ([], 1))
 
+    def test_a_callback_that_shows_waits_for_the_call_it_interrupts(self):
+        chip, i2c, pin, _ = self.armed([EVENT])
+        chip.on_key(lambda event: chip.text("77"), pin)
+        tovix._schedule = self.hold
+
+        def scheduler_runs(writes):
+            # The scheduler runs the scheduled read after a call's first write.
+            function, arg = self.scheduled
+            if writes == 1 and function is not None:
+                self.scheduled[0] = None
+                function(arg)
+
+        i2c.hook = scheduler_runs
+        for name, show, writes in (
+                ("text", lambda: chip.text("123"), [b"\x07\x20\x01", b"\x07\x21\x02", b"\x07\x22\x03"]),
+                ("number", lambda: chip.number(123, width=3, pos=9),
+                 [b"\x07\x29\x01", b"\x07\x2a\x02", b"\x07\x2b\x03"]),
+                ("raw", lambda: chip.raw(0, b"\x01\x02"), [b"\x10\x01\x02"]),
+                ("segment", lambda: chip.segment(1, 2, True), [b"\x07\x11\x12"]),
+                ("cmd90", lambda: chip.cmd90(3), [b"\x07\x93"])):
+            with self.subTest(show=name):
+                i2c.log = []
+                i2c.reads = []
+                i2c.writes = 0
+                i2c.reports = [EVENT]
+                pin.fall()
+                show()
+                self.assertEqual(i2c.log, [(0x24, w) for w in writes])
+                self.assertEqual(i2c.reads, [])
+                # Put off until the call is done, then run in turn.
+                function, arg = self.scheduled
+                self.assertTrue(function is not None, "the read was dropped")
+                function(arg)
+                self.assertEqual(i2c.log[len(writes):], [(0x24, b"\x07\x20\x07"), (0x24, b"\x07\x21\x07")])
+
     def test_close_disarms_the_pin(self):
         chip, i2c, pin, got = self.armed([EVENT])
         tovix._schedule = self.hold
