@@ -5,6 +5,7 @@
 
   check_page.py --page PAGE --module DIR --micropython KIT
   check_page.py --page PAGE --figures JSON [--write]
+  check_page.py --page PAGE --floats TXT [--write]
 
 - Each Python block marked `micropython.docs` runs as it stands, in a fresh
   unix port with the module on its path, and must print exactly the text
@@ -16,6 +17,10 @@
   the page's table of figures, between its "figures" comment lines, is the
   one made from that file; --write puts it there. Without the file (the
   benchmark did not run) it says "not run".
+- With --floats (single-differs.txt of micropython.vectors.single: the
+  number() calls of the C driver's vectors whose outcome differs in single
+  precision), the page's list of them, between its "floats" comment lines,
+  is the one made from that file; --write puts it there.
 """
 import argparse
 import json
@@ -90,6 +95,38 @@ def check_names(page_text, kit, module, tmp):
           "and no other")
 
 
+FLOATS_BEGIN = ("<!-- floats: made by tests/micropython/delivery/check_page.py --write from the vectors' "
+                "single-differs.txt -->")
+FLOATS_END = "<!-- end of floats -->"
+
+
+def floats_list(path):
+    lines = [line.strip() for line in open(path, encoding="utf-8") if line.strip()]
+    rows = []
+    for line in lines:
+        call, _, outcome = line.partition(": ")
+        double, _, single = outcome.partition(", ")
+        rows.append(f"| `{call}` | {double.removeprefix('double ')} | {single.removeprefix('single ')} |")
+    return "\n".join([FLOATS_BEGIN, "| The call | In double precision (C, the unix port) | In single precision "
+                      "(the RP2040) |", "|---|---|---|", *rows, FLOATS_END])
+
+
+def check_region(page, made, begin, end, what, source, flag):
+    text = open(page, encoding="utf-8").read()
+    found = re.search(re.escape(begin) + r".*?" + re.escape(end), text, re.S)
+    if not found:
+        fail(f"{page} has no {what} between {begin!r} and {end!r}")
+    if flag == "write":
+        open(page, "w", encoding="utf-8").write(text[:found.start()] + made + text[found.end():])
+        print(f"{page}: the {what} of {source}")
+    elif found[0] != made:
+        fail(f"{page}'s {what} is not the one made from {source}:\n{made}\n(check_page.py --page {page} "
+             f"{flag} {source} --write puts it there)")
+    else:
+        print(f"{os.path.basename(page)}: the {what} is the one made from {source}:\n{made}")
+    return 0
+
+
 FIGURES_BEGIN = "<!-- figures: made by tests/micropython/delivery/check_page.py --write from the benchmark's figures.json -->"
 FIGURES_END = "<!-- end of figures -->"
 
@@ -104,6 +141,8 @@ def figures_table(fig):
             ("time of `text()` of 12 characters", f"{fig['text_us']} µs"),
             ("time of its twelve writes made by hand with `i2c.writeto`", f"{fig['floor_us']} µs"),
             ("the first over the second: the module's own cost", f"{fig['ratio']}")]
+    if "ratio_py" in fig:
+        rows.append(("the same, the module imported from `tovix.py`", f"{fig['ratio_py']}"))
     lines = [FIGURES_BEGIN, f"| On {firmware}'s RP2040 firmware, emulated | |", "|---|---:|"]
     lines += [f"| {what} | {value} |" for what, value in rows]
     return "\n".join(lines + [FIGURES_END])
@@ -113,20 +152,8 @@ def check_figures(page, path, write):
     if not os.path.isfile(path):
         print(f"not run: no {path} (the benchmark, micropython.pico.bench, did not run)")
         return 0
-    text = open(page, encoding="utf-8").read()
-    found = re.search(re.escape(FIGURES_BEGIN) + r".*?" + re.escape(FIGURES_END), text, re.S)
-    if not found:
-        fail(f"{page} has no table of figures between {FIGURES_BEGIN!r} and {FIGURES_END!r}")
-    made = figures_table(json.load(open(path, encoding="utf-8")))
-    if write:
-        open(page, "w", encoding="utf-8").write(text[:found.start()] + made + text[found.end():])
-        print(f"{page}: the figures of {path}")
-    elif found[0] != made:
-        fail(f"{page}'s figures are not the benchmark's ({path}); the table it makes:\n{made}\n"
-             f"(tests/micropython/delivery/check_page.py --page {page} --figures {path} --write puts it there)")
-    else:
-        print(f"{os.path.basename(page)}: the table of figures is the benchmark's:\n{made}")
-    return 0
+    return check_region(page, figures_table(json.load(open(path, encoding="utf-8"))), FIGURES_BEGIN, FIGURES_END,
+                        "table of figures", path, "write" if write else "--figures")
 
 
 def main():
@@ -135,10 +162,15 @@ def main():
     ap.add_argument("--module")
     ap.add_argument("--micropython")
     ap.add_argument("--figures", help="the benchmark's figures.json: check the page's table against it")
-    ap.add_argument("--write", action="store_true", help="with --figures: write the table into the page")
+    ap.add_argument("--floats", help="single-differs.txt: check the page's list of them against it")
+    ap.add_argument("--write", action="store_true", help="with --figures or --floats: write it into the page")
     args = ap.parse_args()
     if args.figures:
         return check_figures(args.page, args.figures, args.write)
+    if args.floats:
+        return check_region(args.page, floats_list(args.floats), FLOATS_BEGIN, FLOATS_END,
+                            "list of single-precision differences", args.floats,
+                            "write" if args.write else "--floats")
     text = open(args.page, encoding="utf-8").read()
     with tempfile.TemporaryDirectory() as tmp:
         module = os.path.abspath(args.module)
