@@ -696,6 +696,8 @@ def check_marks(page, src, out, given=None, typed=None):
     checked = 0
     for m in MARK_RE.finditer(page.masked):
         kind, body = m[1], m[2].strip()
+        if typed is not None and kind != "typed":
+            continue  # --typed only lists
         line = page.line_of(m.start())
         if kind == "=":
             source = body
@@ -848,7 +850,9 @@ def check_tables(page, src, out, given=None):
                                 if given is None:
                                     values.append("given")
                                     continue
-                                values.append(given.get(s, "absent"))
+                                prefix = " ".join(s.split()[:2]) + " "  # footprint cortex-m0plus ...
+                                values.append(given.get(s, "absent" if any(k.startswith(prefix) for k in given)
+                                                        else "skip"))
                                 continue
                             if given is not None:
                                 values.append("skip")
@@ -1035,7 +1039,7 @@ def main():
     if args.typed:
         typed = []
         for page in pages_of(args.paths):
-            check_marks(page, Sources(Tree(ROOT)), [], typed=typed)
+            check_marks(page, None, [], typed=typed)
         print("\n".join(typed))
         return 0
     build, pages = os.path.abspath(args.paths[0]), pages_of(args.paths[1:])

@@ -1,6 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
 """What the SDK ports' checks with the real SDKs share (tests/ports/<port>/real/)."""
+import glob
+import os
 import re
 import subprocess
 import sys
@@ -20,10 +22,18 @@ def kit_check(cmd, last_line, env=None):
 
 
 def hold_port_size(port, name, tools, report, budgets, driver, objects):
-    """Prints the size of the driver's object DRIVER, then holds the port's OBJECTS to the
+    """Prints the size of the driver's object DRIVER and holds the pages that state it (their
+    marks sdk-driver PORT NAME, tests/doc_facts.py) to it, then holds the port's OBJECTS to the
     budget port:PORT NAME of BUDGETS with REPORT (verification/footprint/report.py), using the
-    binutils of prefix TOOLS. Returns REPORT's exit status."""
-    print(subprocess.run([tools + "size", driver], capture_output=True, text=True,
-                         check=True).stdout, end="")
-    return subprocess.run([sys.executable, report, "port", "--name", name, "--port", port,
+    binutils of prefix TOOLS. Returns 0 when both hold."""
+    size = subprocess.run([tools + "size", driver], capture_output=True, text=True, check=True).stdout
+    print(size, end="")
+    text = int(size.splitlines()[1].split()[0])
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+    pages = [p for pattern in ("*.md", "docs/*.md", "ports/*/README.md", "tools/*/README.md")
+             for p in sorted(glob.glob(os.path.join(root, pattern)))]
+    facts = subprocess.run([sys.executable, os.path.join(root, "tests", "doc_facts.py"),
+                            "--given", f"sdk-driver {port} {name}={text}", "--", *pages]).returncode
+    held = subprocess.run([sys.executable, report, "port", "--name", name, "--port", port,
                            "--budgets", budgets, "--tools", tools, "--objects", *objects]).returncode
+    return held or facts
