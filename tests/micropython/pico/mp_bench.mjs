@@ -62,7 +62,9 @@ if (!opts['--bootrom'] || !opts['--elf'] || scripts.length === 0) {
 // whole script in RAM before it runs it).
 const files = puts.map(([name, path]) => [name, readFileSync(path)]);
 const bytes = files.reduce((n, [, data]) => n + data.length, 0);
-const blocks = Math.max(64, Math.ceil((2 * bytes) / 512) + 32);
+// The disk is heap: its files' size, a quarter more for LittleFS's own
+// blocks and its copies on write, and the rest for the scripts.
+const blocks = Math.max(64, Math.ceil((1.25 * bytes) / 512) + 4 * files.length + 16);
 const tasks = [['(RAM disk)', `import sys, vfs
 class RAMDisk:
     def __init__(self, blocks):
