@@ -338,8 +338,8 @@ class Sources:
         if kind == "helpers":  # the runtime helpers a budget allows
             return set(self.budgets()[args[0]]["allow"])
         if kind == "tovixctl-commands":
-            text = self.tree.read("tools/tovixctl/tovixctl.c")
-            return set(re.findall(r'^\s*\{"([a-z][\w-]*)",', text, re.M))
+            table = re.search(r"\bcommands\[\] = \{(.*?)\n\};", self.tree.read("tools/tovixctl/tovixctl.c"), re.S)
+            return set(re.findall(r'^\s*\{"([a-z][\w-]*)",', table[1], re.M))
         if kind == "port-errors":  # the codes a port's layer gives: its header's, and errnos of its own
             return self.port_errors(args[0])
         raise Finding(f"no list {kind}")
@@ -636,9 +636,9 @@ def check_names(page, tree, src, sig, out):
                 re.search(rf"`{re.escape(last_token)}`(?:,| and| or|, and)\s*$", before):
             previous_test, problem = names.test(token, previous_test)
             problems.append(problem)
-        if re.search(r"\blabels?\b[^.;()]*$|\blabelled\b[^.;]*$", before) and \
-                re.fullmatch(r"[a-z][\w.<>-]*", token) and not TEST_NAME.fullmatch(token) or \
-                re.search(r"\blabels?\b[^.;()]*$", before) and token.startswith("mutation."):
+        in_labels = re.search(r"\blabel(?:s|led)?:?\s+(?:`[^`]+`(?:,\s*|\s+and\s+|\s+or\s+|,\s+and\s+))*$", before)
+        if in_labels and re.fullmatch(r"[a-z][\w.<>-]*", token) and \
+                (not TEST_NAME.fullmatch(token) or token.startswith("mutation.")):
             problems.append(names.label(token))
         if re.search(r"\bthe (?:target|targets) $|\btarget `[^`]*`, ?$", before) and re.fullmatch(r"[\w-]+", token):
             problems.append(None if token in src.targets() else f"no build target {token}")
@@ -688,7 +688,8 @@ def version_before(text, end):
     return m[1] if m else None
 
 
-LIST_KINDS = {"python-exceptions": r"(tovix\.)?\w*Error", "ports": r"ports/[\w-]+/?"}
+LIST_KINDS = {"python-exceptions": r"(tovix\.)?\w*Error", "ports": r"ports/[\w-]+/?",
+              "tovixctl-commands": r"[a-z][a-z0-9-]*"}
 
 
 def check_marks(page, src, out, given=None, typed=None):
@@ -744,8 +745,10 @@ def check_marks(page, src, out, given=None, typed=None):
                 continue
             # What else the sentence names is not of the list's kind.
             kind = LIST_KINDS.get(body.split()[0], r".+")
-            stated = {t.rstrip("/").split("/")[-1] for t in re.findall(r"`([^`]+)`", page.text[m.end():close])
-                      if re.fullmatch(kind, t)}
+            found = re.findall(r"`([^`\n]+)`", page.text[m.end():close])
+            if body.startswith("tovixctl-commands"):  # `num POS VALUE ...`: the command word
+                found = [t.split()[0] for t in found]
+            stated = {t.rstrip("/").split("/")[-1] for t in found if re.fullmatch(kind, t)}
             try:
                 wanted = src.listing(body)
             except Finding as e:
@@ -939,8 +942,8 @@ def check_macro_values(page, src, out):
 def check_port_errors(page, src, out):
     """A port's page (docs/<port>.md) names every code of the port in its error section."""
     name = os.path.basename(page.rel)[:-3]
-    if not page.rel.startswith("docs/") or name not in src.ports():
-        return 0
+    if not page.rel.startswith("docs/") or name not in src.ports() or not src.port_errors(name):
+        return 0  # not a port's page, or a port without codes of its own
     m = re.search(r"^(#+) (?:[^\n]*\b)?[Ee]rror codes\b[^\n]*\n(.*?)(?=^#{1,%d} |\Z)" % 6, page.text, re.M | re.S)
     if not m:
         out.append(f"{page.rel}: no section headed 'Error codes' for the port's codes")
