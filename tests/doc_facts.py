@@ -20,6 +20,7 @@ CHANGELOG.md's released sections, which keep what was true then):
 
   N<!--=SOURCE-->         N is SOURCE's value (sources below)
   N<!--typed WHY-->       N is typed by hand, for the reason given
+  N<!--held-by TEST-->    the CTest entry TEST, whose command names this page, checks N
   <!--list SOURCE-->...<!--/list-->
                           the backticked names between are exactly SOURCE's
   <!--facts COLUMN: SOURCE; ...-->   (on the line above a table)
@@ -31,6 +32,8 @@ CHANGELOG.md's released sections, which keep what was true then):
                           command names this page, checks the table
   `name`<!--former-->     a name that is gone (a change entry): it must not
                           exist any more
+  <!--placeholder NAME--> NAME stands for any name on this page (a port
+                          named acme, in an example of adding one)
 
 Without a mark, a size (N bytes, N-byte, a number in a table column of flash,
 RAM, code, text or stack) fails. Names in backticks are checked by their kind:
@@ -1050,14 +1053,12 @@ def main():
     src, sig = Sources(tree, build), Signatures(tree)
     out, counts = [], {"names": 0, "facts": 0}
     for page in pages:
-        before = len(out)
         check_names(page, tree, src, sig, out)
         counts["names"] += len(list(tokens(page)))
         counts["facts"] += check_marks(page, src, out) + check_tables(page, src, out) + \
             check_macro_values(page, src, out) + check_port_errors(page, src, out) + \
             check_versions(page, src, out) + check_gate_table(page, src, out)
         check_sizes(page, out)
-        del before
     for line in out:
         print(f"FAIL: {line}")
     print(f"{len(pages)} pages: {counts['names']} names and {counts['facts']} facts and lists checked; "
