@@ -28,6 +28,8 @@ CHANGELOG.md's released sections, which keep what was true then):
                           the row's first backticked name (for each of them
                           when there are several: "16 each"); A / B for a cell
                           of two numbers
+  <!--facts bus-time-->   (above a table) its clock columns are the row's
+                          bytes at 9 bit times each, start and stop one each
   <!--facts held-by TEST-->   (above a table) the CTest entry TEST, whose
                           command names this page, checks the table
   `name`<!--former-->     a name that is gone (a change entry): it must not
@@ -831,7 +833,7 @@ def check_tables(page, src, out, given=None):
                     out.append(f"{page.rel}:{i}: held by `{test}`, whose command does not name {page.rel}")
                 else:
                     checked += 1
-        elif spec:
+        elif spec and spec[1].strip() != "bus-time":  # bus-time: check_bus_times
             for part in spec[1].split(";"):
                 col, _, source = part.partition(":")
                 col = col.strip().strip('"')
@@ -1007,6 +1009,39 @@ def check_gate_table(page, src, out):
     return len(wanted)
 
 
+def check_bus_times(page, src, out):
+    """A table under <!--facts bus-time-->: each time column (its header a clock, "100 kHz") is
+    the bytes of the row's write at 9 bit times a byte and one each for start and stop; a
+    "each" row also the whole display (TOVIX_DIGIT_NUM writes), an n-byte row n =
+    TOVIX_WRITE_MAX."""
+    checked = 0
+    for i, line in enumerate(page.lines):
+        if line.strip() != "<!--facts bus-time-->":
+            continue
+        rows, _ = table_at(page.lines, i + 1)
+        header = rows[0][1]
+        clocks = {c: float(m[1]) * {"k": 1e3, "M": 1e6}[m[2]]
+                  for c, h in enumerate(header) if (m := re.fullmatch(r"([\d.]+) ([kM])Hz", h))}
+        for lineno, cells in rows[1:]:
+            terms = re.findall(r"\d+|\bn\b", cells[1])
+            if not terms:
+                continue
+            count = sum(src.macro("TOVIX_WRITE_MAX") if t == "n" else int(t) for t in terms)
+            bits = 9 * count + 2
+            for c, hz in clocks.items():
+                wanted = [bits / hz * 1e6] + ([bits * src.macro("TOVIX_DIGIT_NUM") / hz * 1e6]
+                                              if "each" in cells[1] else [])
+                stated = [(float(n), {"µs": 1, "ms": 1e3}[u], len(n.split(".")[1]) if "." in n else 0)
+                          for n, u in re.findall(r"([\d.]+) (µs|ms)", cells[c])]
+                checked += 1
+                if len(stated) != len(wanted) or any(
+                        abs(n * unit - w) > 0.5 * unit / 10 ** places + 1e-9
+                        for (n, unit, places), w in zip(stated, wanted)):
+                    out.append(f"{page.rel}:{lineno}: {header[c]}: {cells[c]!r}, where {count} bytes "
+                               f"({bits} bit times) take {', '.join(f'{w:g} µs' for w in wanted)}")
+    return checked
+
+
 # --- main ---------------------------------------------------------------------------------
 
 def pages_of(args):
@@ -1057,7 +1092,7 @@ def main():
         counts["names"] += len(list(tokens(page)))
         counts["facts"] += check_marks(page, src, out) + check_tables(page, src, out) + \
             check_macro_values(page, src, out) + check_port_errors(page, src, out) + \
-            check_versions(page, src, out) + check_gate_table(page, src, out)
+            check_versions(page, src, out) + check_gate_table(page, src, out) + check_bus_times(page, src, out)
         check_sizes(page, out)
     for line in out:
         print(f"FAIL: {line}")
