@@ -225,6 +225,15 @@ def versions(out, made, v, pv, dv):
         field = subprocess.run(["dpkg-deb", "--field", os.path.join(out, n), "Version"], capture_output=True,
                                text=True, check=True).stdout.strip()
         found.append((n, field, dv))
+    # The kernel module's source: DKMS reads its version from dkms.conf and its folder's name.
+    dkms = [n for n in made["debian"] if n.startswith("tovix-dkms_")]
+    conf_version = None
+    with tempfile.TemporaryDirectory() as tmp:
+        if dkms:
+            run(["dpkg-deb", "-x", os.path.join(out, dkms[0]), tmp])
+        for conf in glob.glob(os.path.join(tmp, "usr", "src", f"tovix-{dv}", "dkms.conf")):
+            conf_version = re.search(r'(?m)^PACKAGE_VERSION="([^"]*)"', open(conf, encoding="utf-8").read())[1]
+    found.append((f"tovix-dkms's /usr/src/tovix-{dv}/dkms.conf", conf_version, dv))
     with tempfile.TemporaryDirectory() as tmp:
         for n in made["debian"]:
             if n.startswith(("tovixctl_", "libtovix1_")):
