@@ -316,8 +316,12 @@ bool cancel_delayed_work(struct delayed_work *dw)
     return was;
 }
 
+/* Waits for the work: afterwards the test no longer holds it (its memory may go). */
 bool cancel_delayed_work_sync(struct delayed_work *dw)
 {
+    if (fake_work == dw) {
+        fake_work = NULL;
+    }
     return cancel_delayed_work(dw);
 }
 

@@ -42,10 +42,10 @@ struct fake_irq {
 };
 extern struct fake_irq fake_irq;
 
-extern int fake_logs;             /* error messages logged */
-extern char fake_last_log[160];   /* the last of them */
-extern int fake_lock_errors;      /* a lock taken twice or released unheld, a foreign queue */
-extern struct delayed_work *fake_work; /* the delayed work last scheduled */
+extern int fake_logs;                  /* error messages logged */
+extern char fake_last_log[160];        /* the last of them */
+extern int fake_lock_errors;           /* a lock taken twice or released unheld, a foreign queue */
+extern struct delayed_work *fake_work; /* the delayed work last scheduled, until cancelled _sync */
 
 /** A chip at addr, nothing failing, no report; every log empty. */
 void fake_reset(unsigned short addr);

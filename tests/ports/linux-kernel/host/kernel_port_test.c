@@ -319,8 +319,12 @@ static void check_attributes(void)
     expect(store("message", long_text, 256) == -EINVAL && store("message", long_text, 255) == 255,
            "message", "255 characters, not 256");
     bus_log_reset(&port_bus, 0U, 0);
-    expect(store("message", "1\0" "2", 3) == -EINVAL && port_bus.count == 0U, "message",
-           "a NUL inside is refused");
+    expect(store("message",
+                 "1\0"
+                 "2",
+                 3) == -EINVAL &&
+               port_bus.count == 0U,
+           "message", "a NUL inside is refused");
     expect(fake_lock_errors == 0, "attributes", "every lock taken once and released");
     fake_unbind();
 }
@@ -362,20 +366,20 @@ static void check_scroll(void)
            "a new step does not start it");
     (void)store("message", "0123456789AbCd", 14);
     fake_unbind();
-    expect(!fake_work->pending, "scroll: unbind", "the step is cancelled");
+    expect(fake_work == NULL, "scroll: unbind", "the step is cancelled and waited for");
 }
 
 /* --- keys ----------------------------------------------------------------- */
 
 struct key_step {
     u8 report[4];
-    u8 len;       /* bytes the chip gives */
-    int error;    /* the read's error */
-    int want[5];  /* events: code * 4 + value, -1 for a report (sync), 0 ends */
+    u8 len;      /* bytes the chip gives */
+    int error;   /* the read's error */
+    int want[5]; /* events: code * 4 + value, -1 for a report (sync), 0 ends */
 };
 
-#define K(code, value) ((code) * 4 + (value))
-#define SYNC (-1)
+#define K(code, value) ((code)*4 + (value))
+#define SYNC           (-1)
 
 static void run_keys(const char *name, const struct key_step *steps, size_t n)
 {
