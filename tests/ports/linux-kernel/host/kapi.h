@@ -23,14 +23,14 @@ typedef uint32_t u32;
 typedef int32_t s32;
 typedef unsigned short umode_t;
 
-#define PAGE_SIZE 4096
-#define ARRAY_SIZE(a) (sizeof(a) / sizeof((a)[0]))
-#define container_of(ptr, type, member) ((type *)(void *)((char *)(ptr) - offsetof(type, member)))
-#define READ_ONCE(x) (x)
-#define GFP_KERNEL 0
+#define PAGE_SIZE                       4096
+#define ARRAY_SIZE(a)                   (sizeof(a) / sizeof((a)[0]))
+#define container_of(ptr, type, member) ((type *)(void *)((char *)(ptr)-offsetof(type, member)))
+#define READ_ONCE(x)                    (x)
+#define GFP_KERNEL                      0
 #define MODULE_DESCRIPTION(text)
 #define MODULE_AUTHOR(text)
-#define MODULE_LICENSE(text) const char fake_module_license[] = text;
+#define MODULE_LICENSE(text)            const char fake_module_license[] = text;
 #define MODULE_DEVICE_TABLE(type, name) const void *fake_##type##_table = name;
 
 /* Device-managed resources: each a function run at unbind, the last first. */
@@ -66,10 +66,9 @@ struct device_attribute {
 struct attribute_group {
     struct attribute **attrs;
 };
-#define DEVICE_ATTR_RW(n) \
-    struct device_attribute dev_attr_##n = {{#n, 0644}, n##_show, n##_store}
+#define DEVICE_ATTR_RW(n) struct device_attribute dev_attr_##n = {{#n, 0644}, n##_show, n##_store}
 #define DEVICE_ATTR_WO(n) struct device_attribute dev_attr_##n = {{#n, 0200}, NULL, n##_store}
-#define ATTRIBUTE_GROUPS(n)                                              \
+#define ATTRIBUTE_GROUPS(n)                                               \
     static const struct attribute_group n##_group = {.attrs = n##_attrs}; \
     static const struct attribute_group *n##_groups[] = {&n##_group, NULL}
 int sysfs_emit(char *buf, const char *fmt, ...);
@@ -124,7 +123,7 @@ struct delayed_work {
 struct workqueue_struct;
 extern struct workqueue_struct *system_wq;
 #define INIT_DELAYED_WORK(w, f) ((w)->work.func = (f), (w)->pending = 0, (w)->delay = 0)
-#define to_delayed_work(w) container_of(w, struct delayed_work, work)
+#define to_delayed_work(w)      container_of(w, struct delayed_work, work)
 unsigned long msecs_to_jiffies(unsigned int ms);
 bool schedule_delayed_work(struct delayed_work *dw, unsigned long delay);
 bool mod_delayed_work(struct workqueue_struct *wq, struct delayed_work *dw, unsigned long delay);
@@ -178,8 +177,9 @@ static inline void input_sync(struct input_dev *input)
 /* The matrix keymap: a key's row, column and code in one word. */
 #define MATRIX_MAX_ROWS 32
 #define MATRIX_MAX_COLS 32
-#define KEY(row, col, val) \
-    ((((row) & (MATRIX_MAX_ROWS - 1)) << 24) | (((col) & (MATRIX_MAX_COLS - 1)) << 16) | ((val) & 0xffff))
+#define KEY(row, col, val)                                                               \
+    ((((row) & (MATRIX_MAX_ROWS - 1)) << 24) | (((col) & (MATRIX_MAX_COLS - 1)) << 16) | \
+     ((val)&0xffff))
 #define MATRIX_SCAN_CODE(row, col, row_shift) (((row) << (row_shift)) + (col))
 struct matrix_keymap_data {
     const u32 *keymap;

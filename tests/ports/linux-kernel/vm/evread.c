@@ -12,7 +12,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#define NAMED(code) {code, #code}
+#define NAMED(code) \
+    {               \
+        code, #code \
+    }
 
 static const struct {
     unsigned code;
