@@ -273,17 +273,21 @@ def frames(text, width):
     return n - width + 1 if n > width else 1
 
 
-def _text(args, pos):
+def _text(args, text, pos):
     """text() from pos on, in one call: args is the chip's (writeto, address,
-    command buffer, work buffer). The operands of the ASCII text at w[13:] (up
-    to its NUL) go into w[0:12], a point joined to the character before it.
+    command buffer, work buffer). The operands of the text's characters go
+    into w[0:12], a point joined to the character before it; the text is
+    copied to w[13:] (bytes, no object a character) and read up to its NUL.
     Returns -3 for a position past the last, -1 when the text has a character
     the chip lacks or does not fit (nothing is sent for either), -2 when the
     bus took a write short (nothing is sent after it), else the count of
     positions shown."""
     if pos < 0 or pos >= POSITIONS:
         return -3
+    if "\0" in text:  # a NUL, which would end the copy: a character refused
+        return -1
     w = args[3]
+    _pack_into(_TEXT_FMT, w, _TEXT_AT, text)
     code = _CODE
     room = POSITIONS - pos
     n = 0
@@ -340,10 +344,10 @@ try:
     import tovix_fast as _fast
 
     _fast.CODE = _CODE
-    _text = _fast.text
+    _text = _fast.text_loops
     _chars = _fast.chars
 except Exception:  # no helper, or a port without viper: the loops above
-    pass
+    _fast = None
 
 
 class Recorder:
@@ -598,32 +602,48 @@ class Chip:
     def text(self, text, pos=0):
         """Shows text from position pos on; a '.' lights the point of the
         character before it."""
-        if type(text) is not str and not isinstance(text, str):
+        # A str on an open chip goes straight to the loops, which check the
+        # position and every character before they send anything; what they
+        # refuse is worked out by _refused_text(), in the order the checks
+        # are said. The native helper has its own copy of these lines.
+        if type(text) is str and not self.closed:
+            self._busy = True
+            try:
+                made = _text(self._args, text, pos)
+            except OSError as e:
+                raise self._error(e.errno)
+            except TypeError:  # a position that is no int, which the loops cannot take
+                made = -3
+            finally:
+                self._busy = False
+            if made >= 0:
+                return
+            self._refused_text(made, text, pos)
+        self._refused_text(-1, text, pos)
+
+    def _refused_text(self, made, text, pos):
+        if made == -2:
+            raise self._error(_EIO)
+        if not isinstance(text, str):
             raise TypeError(_msg(_M_TEXT_TYPE) % type(text).__name__)
         if "\0" in text:
             raise ValueError(_msg(_M_TEXT_NULL))
         if self.closed:
             _num(pos, "position", 0, POSITIONS - 1)  # a bad position is said first
             raise ValueError(_msg(_M_CLOSED))
-        # The position is checked by _text(), the loops' own check being the
-        # cheapest; a refusal is worked out again below.
+        pos = _num(pos, "position", 0, POSITIONS - 1)
+        # A str of a subclass, which the native loops do not read: the Python ones.
         self._busy = True
         try:
-            _pack_into(_TEXT_FMT, self._ops, _TEXT_AT, text)
-            made = _text(self._args, pos)
+            made = _TEXT_PY(self._args, text, pos)
         except OSError as e:
             raise self._error(e.errno)
-        except TypeError:  # a position that is no int, which _text() cannot take
-            if type(pos) is int:
-                raise
-            made = -3
         finally:
             self._busy = False
-        if made >= 0:
-            return
         if made == -2:
             raise self._error(_EIO)
-        pos = _num(pos, "position", 0, POSITIONS - 1)
+        if made >= 0:
+            return
         # Refused: a character the chip lacks anywhere in it, else the fit.
         ch = _bad(text)
         if ch is not None:
@@ -966,6 +986,10 @@ class Chip:
         if not self.closed:
             self._off()
             self.closed = True
+
+
+if _fast is not None:
+    Chip.text = _fast.chip_text
 
 
 def _flash_code(ms):

@@ -12,34 +12,55 @@ import micropython
 CODE = None
 
 
+@micropython.native
+def chip_text(self, text, pos=0):
+    """Chip.text() where the port has native code: its lines, compiled."""
+    if type(text) is str and not self.closed:
+        self._busy = True
+        try:
+            made = text_loops(self._args, text, pos)
+        except OSError as e:
+            raise self._error(e.errno)
+        except TypeError:  # a position that is no int, which text_loops() cannot take
+            made = -3
+        finally:
+            self._busy = False
+        if made >= 0:
+            return
+        self._refused_text(made, text, pos)
+    self._refused_text(-1, text, pos)
+
+
 @micropython.viper
-def text(args, pos: int) -> int:
+def text_loops(args, s, pos: int) -> int:
     """text() from pos on: args is the chip's (writeto, address, command
-    buffer, work buffer), the text's bytes at work[13:], up to its NUL. -3 for
-    a position past the last, -1 for a text refused (nothing sent for either),
-    -2 when the bus took a write short (nothing sent after it), else the count
-    of positions shown."""
+    buffer, work buffer), s the str, read in place as its UTF-8 bytes (a NUL
+    or a byte past ASCII is a character refused). -3 for a position past the
+    last, -1 for a text refused (nothing sent for either), -2 when the bus
+    took a write short (nothing sent after it), else the count of positions
+    shown."""
     c = ptr8(CODE)
     if pos < 0 or pos >= c[133]:
         return -3
+    t = ptr8(s)
+    end = int(len(s))
     w = ptr8(args[3])
     none = c[128]
     room = c[133] - pos
     n = 0
-    i = c[133] + 1
+    i = 0
     after = 0  # the last position is a character that a point may join
-    b = w[i]
-    while b:
+    while i < end:
+        b = t[i]
         i += 1
         if b == 0x2E:
             if after:
                 w[n - 1] = w[n - 1] | c[130]
                 after = 0
-                b = w[i]
                 continue
             x = c[129]
         else:
-            if b > 0x7F:
+            if b == 0 or b > 0x7F:
                 return -1
             x = c[b]
             if x == none:
@@ -49,7 +70,6 @@ def text(args, pos: int) -> int:
             return -1
         w[n] = x
         n += 1
-        b = w[i]
     buf = args[2]
     o = ptr8(buf)
     o[0] = c[131]

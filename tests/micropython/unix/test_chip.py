@@ -29,11 +29,13 @@ class Loops(unittest.TestCase):
         # TOVIX_PLAIN: the run whose stand-in helper does not load.
         if os.getenv("TOVIX_PLAIN"):
             self.assertIs(tovix._text, tovix._TEXT_PY)
+            self.assertIsNone(tovix._fast)
             return
         import tovix_fast
 
-        self.assertIs(tovix._text, tovix_fast.text)
+        self.assertIs(tovix._text, tovix_fast.text_loops)
         self.assertIs(tovix._chars, tovix_fast.chars)
+        self.assertIs(tovix.Chip.text, tovix_fast.chip_text)
 
 
 class BusErrors(unittest.TestCase):
