@@ -11,11 +11,17 @@ import micropython
 
 CODE = None
 
+# Builtins as this module's globals: a global is found in one hash lookup, a
+# builtin only after the module's globals and then the builtins' table.
+_len = len
+_type = type
+_str = str
+
 
 @micropython.native
 def chip_text(self, text, pos=0):
     """Chip.text() where the port has native code: its lines, compiled."""
-    if type(text) is str and not self.closed:
+    if _type(text) is _str and not self.closed:
         self._busy = True
         try:
             made = text_loops(self._args, text, pos)
@@ -43,7 +49,7 @@ def text_loops(args, s, pos: int) -> int:
     if pos < 0 or pos >= c[133]:
         return -3
     t = ptr8(s)
-    end = int(len(s))
+    end = int(_len(s))
     w = ptr8(args[3])
     none = c[128]
     room = c[133] - pos
