@@ -9,6 +9,8 @@
 #include "port_check.h"
 
 struct fake_chip fake_chip;
+const char *fake_fail_call;
+int fake_fail_errno;
 struct fake_input_log fake_events;
 struct fake_irq fake_irq;
 int fake_logs;
@@ -17,6 +19,16 @@ int fake_lock_errors;
 struct delayed_work *fake_work;
 static struct workqueue_struct *the_wq;
 struct workqueue_struct *system_wq;
+
+/* 1 when this call is the one to fail (then no longer). */
+static int fails(const char *call)
+{
+    if (fake_fail_call == NULL || strcmp(fake_fail_call, call) != 0) {
+        return 0;
+    }
+    fake_fail_call = NULL;
+    return 1;
+}
 
 /* Device-managed resources, run back at unbind in the reverse order. */
 #define DEVRES_MAX 32
@@ -29,7 +41,7 @@ static int devres_count;
 int devm_add_action_or_reset(struct device *dev, void (*action)(void *), void *arg)
 {
     (void)dev;
-    if (devres_count == DEVRES_MAX) {
+    if (devres_count == DEVRES_MAX || fails("devm_add_action_or_reset")) {
         action(arg);
         return -ENOMEM;
     }
@@ -54,7 +66,7 @@ static void release_memory(void *p)
 
 void *devm_kzalloc(struct device *dev, size_t size, int gfp)
 {
-    void *p = calloc(1, size);
+    void *p = fails("devm_kzalloc") ? NULL : calloc(1, size);
 
     (void)gfp;
     if (p != NULL && devm_add_action_or_reset(dev, release_memory, p) != 0) {
@@ -372,7 +384,8 @@ static void release_input(void *arg)
 
 struct input_dev *devm_input_allocate_device(struct device *dev)
 {
-    struct input_dev *input = calloc(1, sizeof(*input));
+    struct input_dev *input =
+        fails("devm_input_allocate_device") ? NULL : calloc(1, sizeof(*input));
 
     if (input == NULL || devm_add_action_or_reset(dev, release_input, input) != 0) {
         return NULL;
@@ -394,6 +407,9 @@ void *input_get_drvdata(struct input_dev *input)
 
 int input_setup_polling(struct input_dev *input, void (*poll)(struct input_dev *input))
 {
+    if (fails("input_setup_polling")) {
+        return fake_fail_errno;
+    }
     input->poll = poll;
     input->poll_interval = 500U; /* the input core's default */
     return 0;
@@ -411,6 +427,9 @@ static void unregister_input(void *arg)
 
 int input_register_device(struct input_dev *input)
 {
+    if (fails("input_register_device")) {
+        return fake_fail_errno;
+    }
     input->registered = 1;
     return devm_add_action_or_reset(input->parent, unregister_input, input);
 }

@@ -42,6 +42,11 @@ struct fake_irq {
 };
 extern struct fake_irq fake_irq;
 
+/* The kernel call named here fails, once (an allocation with ENOMEM, the others with
+ * fake_fail_errno). */
+extern const char *fake_fail_call;
+extern int fake_fail_errno;
+
 extern int fake_logs;                  /* error messages logged */
 extern char fake_last_log[160];        /* the last of them */
 extern int fake_lock_errors;           /* a lock taken twice or released unheld, a foreign queue */

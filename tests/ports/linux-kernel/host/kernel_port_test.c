@@ -158,6 +158,37 @@ static void check_transfers(void)
 
 /* --- bind and unbind ------------------------------------------------------- */
 
+/* Each kernel call of the bind failing: the bind is refused with its error, nothing is left. */
+static void check_bind_faults(void)
+{
+    static const struct {
+        const char *call;
+        int want;
+    } faults[] = {
+        {"devm_kzalloc", -ENOMEM},
+        {"devm_add_action_or_reset", -ENOMEM},
+        {"devm_input_allocate_device", -ENOMEM},
+        {"input_setup_polling", -EIO},
+        {"input_register_device", -EBUSY},
+    };
+    size_t i;
+
+    for (i = 0; i < ARRAY_SIZE(faults); i++) {
+        int ret;
+
+        fake_reset(ADDR);
+        memset(&client, 0, sizeof client);
+        client.addr = ADDR;
+        fake_fail_call = faults[i].call;
+        fake_fail_errno = faults[i].want;
+        ret = fake_i2c_driver->probe_new(&client);
+        fake_unbind();
+        expect(ret == faults[i].want && fake_fail_call == NULL && fake_input == NULL,
+               faults[i].call, "fails: the bind is refused with its error, nothing left");
+    }
+    fake_fail_call = NULL;
+}
+
 static void check_bind(void)
 {
     bus_log_t expected;
@@ -213,6 +244,7 @@ static void check_bind(void)
     fake_irq.error = -EBUSY;
     expect(fake_i2c_driver->probe_new(&client) == -EBUSY, "IRQ busy", "the bind is refused");
     fake_unbind();
+    check_bind_faults();
 }
 
 /* --- the attributes ------------------------------------------------------- */
@@ -447,7 +479,9 @@ static void check_keys(void)
         {{0x01, 0x00, 0, 0xFD}, 4, 0, {K(KEY_0, 1), K(KEY_F2, 1), SYNC}},
         {{0x01, 0x09, 0, 0xDF}, 4, 0, {K(KEY_0, 0), K(KEY_9, 1), K(KEY_F2, 0), K(KEY_F6, 1), SYNC}},
     };
-    static const u32 dt_keymap[] = {KEY(0, 5, KEY_ENTER), KEY(15, 15, KEY_Z), KEY(16, 0, KEY_ESC)};
+    /* (16, 8) is no function key: it must stay silent. */
+    static const u32 dt_keymap[] = {KEY(0, 5, KEY_ENTER), KEY(15, 15, KEY_Z), KEY(16, 0, KEY_ESC),
+                                    KEY(16, 8, KEY_F12)};
     static const struct key_step dt[] = {
         {{0x01, 5, 0, 0xFF}, 4, 0, {K(KEY_ENTER, 1), SYNC}},
         {{0x01, 0xFF, 0, 0xFE}, 4, 0, {K(KEY_ENTER, 0), K(KEY_Z, 1), K(KEY_ESC, 1), SYNC}},
