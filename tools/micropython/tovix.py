@@ -110,11 +110,22 @@ _M_COUNT = const(26)
 _M_INTERVAL = const(27)
 # END TABLES
 
+# A text is copied into the chip's work buffer as bytes (no object a
+# character), at most one more than the longest that can be shown (every
+# position a character and its point): a longer one is refused all the same.
+# The buffer: the operands of the 12 positions, their count, then the text
+# and its NUL; last, the native helper's busy flag (see Chip._busy).
+_TEXT_MAX = const(2 * POSITIONS + 1)
+_TEXT_FMT = "%ds" % _TEXT_MAX
+_TEXT_AT = const(POSITIONS + 1)
+_BUSY_AT = const(_TEXT_AT + _TEXT_MAX + 1)
+
 # A character's code by its ordinal (ASCII only; _CHAR_NONE where the chip lacks
 # it); after the 128 ordinals, for the native helper, which has no tables of its
 # own: the code that stands for no character, a lone point's operand, the
-# point's bit, the command register, the character command and the positions.
-_CODE = bytearray(_CHAR_NONE for _ in range(134))
+# point's bit, the command register, the character command, the positions and
+# where the work buffer keeps the busy flag.
+_CODE = bytearray(_CHAR_NONE for _ in range(135))
 for _i in range(len(_CHARS)):
     _CODE[ord(_CHARS[_i])] = _i
 _CODE[128] = _CHAR_NONE
@@ -123,16 +134,8 @@ _CODE[130] = _CHAR_DP
 _CODE[131] = _REG_CMD
 _CODE[132] = _CMD_CHAR
 _CODE[133] = POSITIONS
+_CODE[134] = _BUSY_AT
 del _i
-
-# A text is copied into the chip's work buffer as bytes (no object a
-# character), at most one more than the longest that can be shown (every
-# position a character and its point): a longer one is refused all the same.
-# The buffer: the operands of the 12 positions, their count, then the text
-# and its NUL.
-_TEXT_MAX = const(2 * POSITIONS + 1)
-_TEXT_FMT = "%ds" % _TEXT_MAX
-_TEXT_AT = const(POSITIONS + 1)
 
 # 10^k for the digits an int32 can have: below 2^30, small ints on every port.
 _POW10 = tuple(10 ** k for k in range(_TEXT_DIGITS_MAX))
@@ -532,7 +535,7 @@ class Chip:
         self._b13 = bytearray(POSITIONS + 1)
         view = memoryview(self._b13)
         self._views = tuple(view[: n + 1] for n in range(POSITIONS + 1))
-        self._ops = bytearray(_TEXT_AT + _TEXT_MAX + 1)  # the work buffer, as _text() has it
+        self._ops = bytearray(_BUSY_AT + 1)  # the work buffer, as _text() has it
         self._args = (self._wr, self.address, self._b3, self._ops)
         self._report = bytearray(_KEY_REPORT_LEN)
         self._int = None if int_pin is None else _pin_reader(int_pin)
@@ -554,7 +557,8 @@ class Chip:
     def _error(self, err):
         return BusError(err, self.address)
 
-    # _busy is set while a call fills the chip's buffers and writes them: a key
+    # _busy is set while a call fills the chip's buffers and writes them (in
+    # the native helper's text(), the work buffer's busy flag is): a key
     # callback scheduled meanwhile (which may show something itself) waits.
 
     def _write(self, buf):
@@ -620,6 +624,16 @@ class Chip:
                 return
             self._refused_text(made, text, pos)
         self._refused_text(-1, text, pos)
+
+    def _text_raised(self, e, pos):
+        """What the native text() does when its loops raise: a bus error, or
+        a position they could not take (-3)."""
+        self._ops[_BUSY_AT] = 0
+        if isinstance(e, OSError):
+            raise self._error(e.errno)
+        if not isinstance(e, TypeError) or type(pos) is int:
+            raise e
+        return -3
 
     def _refused_text(self, made, text, pos):
         if made == -2:
@@ -962,7 +976,7 @@ class Chip:
         callback = self._callback
         if callback is None or self.closed:
             return
-        if self._busy:
+        if self._busy or self._ops[_BUSY_AT]:
             # Scheduled in the middle of a display call: after it, as the
             # callback may use the same buffers.
             try:

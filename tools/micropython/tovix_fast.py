@@ -6,7 +6,8 @@ a port without native code) tovix runs the same loops in Python. Each does
 exactly what its namesake in tovix.py does. The chip's facts come from tovix,
 none is written here: CODE, which tovix sets on import, holds the character
 codes by ordinal, then the code of no character, a lone point's operand, the
-point's bit, the command register, the character command and the positions."""
+point's bit, the command register, the character command, the positions and
+where the work buffer keeps its busy flag."""
 import micropython
 
 CODE = None
@@ -22,15 +23,10 @@ _str = str
 def chip_text(self, text, pos=0):
     """Chip.text() where the port has native code: its lines, compiled."""
     if _type(text) is _str and not self.closed:
-        self._busy = True
         try:
             made = text_loops(self._args, text, pos)
-        except OSError as e:
-            raise self._error(e.errno)
-        except TypeError:  # a position that is no int, which text_loops() cannot take
-            made = -3
-        finally:
-            self._busy = False
+        except BaseException as e:
+            made = self._text_raised(e, pos)
         if made >= 0:
             return
         self._refused_text(made, text, pos)
@@ -82,13 +78,17 @@ def text_loops(args, s, pos: int) -> int:
     o[1] = c[132] + pos
     wr = args[0]
     addr = args[1]
+    busy = c[134]
+    w[busy] = 1  # a key callback scheduled from here on waits for the end
     k = 0
     while k < n:
         o[2] = w[k]
         if int(wr(addr, buf)) != 3:
+            w[busy] = 0
             return -2
         o[1] = o[1] + 1
         k += 1
+    w[busy] = 0
     return n
 
 

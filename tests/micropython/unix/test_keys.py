@@ -212,6 +212,24 @@ class OnTheIntPin(unittest.TestCase):
                 function(arg)
                 self.assertEqual(i2c.log[len(writes):], [(0x24, b"\x07\x20\x07"), (0x24, b"\x07\x21\x07")])
 
+    def test_a_call_that_failed_on_the_bus_holds_no_callback_back(self):
+        chip, i2c, pin, got = self.armed([EVENT])
+        tovix._schedule = self.hold
+        for name, show in (("text", lambda: chip.text("123")), ("number", lambda: chip.number(123)),
+                           ("cmd90", lambda: chip.cmd90(3))):
+            for errno in (None, 110):
+                with self.subTest(show=name, errno=errno):
+                    i2c.fail(1, errno)
+                    with self.assertRaises(tovix.BusError):
+                        show()
+                    i2c.reports = [EVENT]
+                    got.clear()
+                    pin.fall()
+                    function, arg = self.scheduled
+                    self.scheduled[0] = None
+                    function(arg)
+                    self.assertEqual(len(got), 1, "the read was put off after the failed call")
+
     def test_close_disarms_the_pin(self):
         chip, i2c, pin, got = self.armed([EVENT])
         tovix._schedule = self.hold
