@@ -342,12 +342,10 @@ def _chars(args):
 
 
 # Where the port has a native emitter, the same loops in machine code.
-_TEXT_PY = _text
 try:
     import tovix_fast as _fast
 
     _fast.CODE = _CODE
-    _text = _fast.text_loops
     _chars = _fast.chars
 except Exception:  # no helper, or a port without viper: the loops above
     _fast = None
@@ -606,24 +604,12 @@ class Chip:
     def text(self, text, pos=0):
         """Shows text from position pos on; a '.' lights the point of the
         character before it."""
-        # A str on an open chip goes straight to the loops, which check the
-        # position and every character before they send anything; what they
-        # refuse is worked out by _refused_text(), in the order the checks
-        # are said. The native helper has its own copy of these lines.
-        if type(text) is str and not self.closed:
-            self._busy = True
-            try:
-                made = _text(self._args, text, pos)
-            except OSError as e:
-                raise self._error(e.errno)
-            except TypeError:  # a position that is no int, which the loops cannot take
-                made = -3
-            finally:
-                self._busy = False
-            if made >= 0:
-                return
-            self._refused_text(made, text, pos)
-        self._refused_text(-1, text, pos)
+        # Every check in turn, then the loops. Where the port has native code,
+        # tovix_fast.chip_text() stands in for this method: a str on an open
+        # chip goes straight to its loops, which check the position and every
+        # character before they send anything, and only what they refuse
+        # comes here.
+        self._text_checked(0, text, pos)
 
     def _text_raised(self, e, pos):
         """What the native text() does when its loops raise: a bus error, or
@@ -635,7 +621,9 @@ class Chip:
             raise e
         return -3
 
-    def _refused_text(self, made, text, pos):
+    def _text_checked(self, made, text, pos):
+        """text() with its checks said in order, on the Python loops; made is
+        what the native loops gave (-2: the bus took a write short)."""
         if made == -2:
             raise self._error(_EIO)
         if not isinstance(text, str):
@@ -646,10 +634,9 @@ class Chip:
             _num(pos, "position", 0, POSITIONS - 1)  # a bad position is said first
             raise ValueError(_msg(_M_CLOSED))
         pos = _num(pos, "position", 0, POSITIONS - 1)
-        # A str of a subclass, which the native loops do not read: the Python ones.
         self._busy = True
         try:
-            made = _TEXT_PY(self._args, text, pos)
+            made = _text(self._args, text, pos)
         except OSError as e:
             raise self._error(e.errno)
         finally:

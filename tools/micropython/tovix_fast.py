@@ -3,11 +3,12 @@
 """The hot loops of tovix.text() in machine code (MicroPython's viper
 emitter), which tovix imports where the port has it; elsewhere (CircuitPython,
 a port without native code) tovix runs the same loops in Python. Each does
-exactly what its namesake in tovix.py does. The chip's facts come from tovix,
-none is written here: CODE, which tovix sets on import, holds the character
-codes by ordinal, then the code of no character, a lone point's operand, the
-point's bit, the command register, the character command, the positions and
-where the work buffer keeps its busy flag."""
+exactly what its namesake in tovix.py does (text_loops: tovix._text, the str
+read in place), and chip_text stands in for Chip.text. The chip's facts come
+from tovix, none is written here: CODE, which tovix sets on import, holds the
+character codes by ordinal, then the code of no character, a lone point's
+operand, the point's bit, the command register, the character command, the
+positions and where the work buffer keeps its busy flag."""
 import micropython
 
 CODE = None
@@ -21,7 +22,9 @@ _str = str
 
 @micropython.native
 def chip_text(self, text, pos=0):
-    """Chip.text() where the port has native code: its lines, compiled."""
+    """Chip.text() where the port has native code: a str on an open chip in
+    one call of the viper loops; anything else, and what they refuse, to
+    Chip._text_checked(), which says the checks in order."""
     if _type(text) is _str and not self.closed:
         try:
             made = text_loops(self._args, text, pos)
@@ -29,8 +32,8 @@ def chip_text(self, text, pos=0):
             made = self._text_raised(e, pos)
         if made >= 0:
             return
-        self._refused_text(made, text, pos)
-    self._refused_text(-1, text, pos)
+        self._text_checked(made, text, pos)
+    self._text_checked(-1, text, pos)
 
 
 @micropython.viper

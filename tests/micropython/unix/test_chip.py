@@ -28,12 +28,10 @@ class Loops(unittest.TestCase):
     def test_the_native_helper_runs_where_it_loads(self):
         # TOVIX_PLAIN: the run whose stand-in helper does not load.
         if os.getenv("TOVIX_PLAIN"):
-            self.assertIs(tovix._text, tovix._TEXT_PY)
             self.assertIsNone(tovix._fast)
             return
         import tovix_fast
 
-        self.assertIs(tovix._text, tovix_fast.text_loops)
         self.assertIs(tovix._chars, tovix_fast.chars)
         self.assertIs(tovix.Chip.text, tovix_fast.chip_text)
 
