@@ -477,14 +477,11 @@ static int tovix_keypad(struct tovix *t, int irq)
 		input_set_poll_interval(t->input, poll_ms);
 	}
 	ret = input_register_device(t->input);
-	if (ret)
+	if (ret || irq <= 0)
 		return ret;
 	/* After the input device, so that the handler is gone before it. */
-	if (irq > 0)
-		return devm_request_threaded_irq(t->dev, irq, NULL, tovix_irq,
-						 IRQF_ONESHOT, dev_name(t->dev),
-						 t);
-	return 0;
+	return devm_request_threaded_irq(t->dev, irq, NULL, tovix_irq,
+					 IRQF_ONESHOT, dev_name(t->dev), t);
 }
 
 static int tovix_probe(struct i2c_client *client)

@@ -16,6 +16,7 @@ struct fake_irq fake_irq;
 int fake_logs;
 char fake_last_log[160];
 int fake_lock_errors;
+int fake_locks_held;
 struct delayed_work *fake_work;
 static struct workqueue_struct *the_wq;
 struct workqueue_struct *system_wq;
@@ -284,12 +285,14 @@ void mutex_lock(struct mutex *lock)
 {
     fake_lock_errors += lock->held;
     lock->held = 1;
+    fake_locks_held++;
 }
 
 void mutex_unlock(struct mutex *lock)
 {
     fake_lock_errors += !lock->held;
     lock->held = 0;
+    fake_locks_held--;
 }
 
 unsigned long msecs_to_jiffies(unsigned int ms)

@@ -49,6 +49,7 @@ extern int fake_fail_errno;
 
 extern int fake_logs;                  /* error messages logged */
 extern char fake_last_log[160];        /* the last of them */
+extern int fake_locks_held;            /* locks taken and not yet released */
 extern int fake_lock_errors;           /* a lock taken twice or released unheld, a foreign queue */
 extern struct delayed_work *fake_work; /* the delayed work last scheduled, until cancelled _sync */
 

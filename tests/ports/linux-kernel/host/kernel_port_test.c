@@ -60,7 +60,10 @@ static struct device_attribute *attribute(const char *name)
 
 static ssize_t store(const char *name, const char *text, size_t len)
 {
-    return attribute(name)->store(&client.dev, attribute(name), text, len);
+    ssize_t ret = attribute(name)->store(&client.dev, attribute(name), text, len);
+
+    expect(fake_locks_held == 0, name, "a write leaves the lock free");
+    return ret;
 }
 
 static const char *show(const char *name)
@@ -69,7 +72,10 @@ static const char *show(const char *name)
 
     buf[0] = '\0';
     if (attribute(name)->show != NULL) {
-        (void)attribute(name)->show(&client.dev, attribute(name), buf);
+        ssize_t len = attribute(name)->show(&client.dev, attribute(name), buf);
+
+        expect(len == (ssize_t)strlen(buf) && fake_locks_held == 0, name,
+               "a read gives its text's length and leaves the lock free");
     }
     return buf;
 }
@@ -117,6 +123,8 @@ static void check_transfers(void)
         {"byte write fails", 1, -ENXIO, 4, -ENXIO},
         {"report read fails", 2, -EREMOTEIO, 4, -EREMOTEIO},
         {"short report", 2, 0, 3, -EIO},
+        {"empty report", 2, 0, 0, -EIO},
+        {"report read: EPERM", 2, -EPERM, 4, -EPERM},
     };
     size_t i;
 
@@ -225,6 +233,10 @@ static void check_bind(void)
            "poll-interval", "the devicetree's interval");
     fake_unbind();
 
+    ret = bind(ADDR, 1, NULL, 0U);
+    expect(ret == 0 && fake_irq.irq == 1U && fake_irq.thread != NULL && fake_input->poll == NULL,
+           "IRQ 1", "a threaded handler, no polling");
+    fake_unbind();
     ret = bind(ADDR, 7, NULL, 0U);
     expect(ret == 0 && fake_irq.irq == 7U && fake_irq.primary == NULL && fake_irq.thread != NULL &&
                (fake_irq.flags & IRQF_ONESHOT) != 0U && fake_input->poll == NULL &&
@@ -347,6 +359,11 @@ static void check_attributes(void)
 
     /* Longer than the attribute holds, and a NUL inside: refused. */
     (void)bind(ADDR, 0, NULL, 0U);
+    {
+        static const char newline_before[] = "\n";
+
+        expect(store("message", newline_before + 1, 0) == 0, "message", "a write of nothing");
+    }
     memset(long_text, '8', sizeof long_text);
     expect(store("message", long_text, 256) == -EINVAL && store("message", long_text, 255) == 255,
            "message", "255 characters, not 256");
@@ -394,6 +411,24 @@ static void check_scroll(void)
     fake_chip.fail_after = -1;
     expect(store("message", "012345678901", 12) == 12 && !fake_work->pending, "scroll",
            "a message of 12 positions stops it");
+    bus_log_reset(&port_bus, 0U, 0);
+    fake_work->work.func(&fake_work->work); /* a step that was already running */
+    expect(port_bus.count == 0U && !fake_work->pending, "scroll",
+           "a step after it stopped shows nothing and comes back no more");
+    /* From frame 1 of one message to another of 13 positions: its frame 0, then 1. */
+    (void)store("message", "0123456789AbCd", 14);
+    (void)fake_run_work();
+    bus_log_reset(&port_bus, 0U, 0);
+    expect(store("message", "AbCdEF0123456", 13) == 13 && fake_work->pending, "scroll",
+           "13 positions scroll");
+    (void)fake_run_work();
+    bus_log_reset(&expected, 0U, 0);
+    (void)ref_disp_str(&expected, 1, 0U, "AbCdEF012345");
+    (void)ref_disp_str(&expected, 1, 0U, "bCdEF0123456");
+    expect_writes(&expected, "scroll: a new message from its first frame");
+    expect(store("scroll_step_ms", "300", 3) == 3 && fake_work->pending && fake_work->delay == 300U,
+           "scroll", "13 positions: the new step at once");
+    (void)store("message", "012345678901", 12);
     expect(store("scroll_step_ms", "200", 3) == 3 && !fake_work->pending, "scroll",
            "a new step does not start it");
     (void)store("message", "0123456789AbCd", 14);
@@ -478,6 +513,19 @@ static void check_keys(void)
         {{0x00, 0x0F, 0, 0xBF}, 4, 0, {K(KEY_F, 0), K(KEY_F7, 0), SYNC}},
         {{0x01, 0x00, 0, 0xFD}, 4, 0, {K(KEY_0, 1), K(KEY_F2, 1), SYNC}},
         {{0x01, 0x09, 0, 0xDF}, 4, 0, {K(KEY_0, 0), K(KEY_9, 1), K(KEY_F2, 0), K(KEY_F6, 1), SYNC}},
+        {{0x00, 0x09, 0, 0xDF}, 4, 0, {K(KEY_9, 0), K(KEY_F6, 0), SYNC}},
+        /* Repeats read again are no new repeats; each field of the report counts. */
+        {{0x01, 5, 1, 0xFF}, 4, 0, {K(KEY_5, 1), K(KEY_5, 2), SYNC}},
+        {{0x01, 5, 1, 0xFF}, 4, 0, {0}},
+        {{0x01, 5, 2, 0xFF}, 4, 0, {K(KEY_5, 2), SYNC}},
+        {{0x01, 5, 2, 0xFF}, 4, 0, {0}},
+        {{0x01, 5, 2, 0xFE}, 4, 0, {K(KEY_5, 2), K(KEY_F1, 1), SYNC}},
+        {{0x01, 5, 2, 0xFE}, 4, 0, {0}},
+        {{0x00, 5, 2, 0xFE}, 4, 0, {K(KEY_5, 0), K(KEY_F1, 0), SYNC}},
+        {{0x01, 5, 2, 0xFE}, 4, 0, {K(KEY_5, 1), K(KEY_5, 2), K(KEY_F1, 1), SYNC}},
+        {{0x01, 2, 2, 0xFE}, 4, 0, {K(KEY_5, 0), K(KEY_2, 1), K(KEY_2, 2), SYNC}},
+        {{0x01, 2, 2, 0xFE}, 4, 0, {0}},
+        {{0x00, 2, 2, 0xFE}, 4, 0, {K(KEY_2, 0), K(KEY_F1, 0), SYNC}},
     };
     /* (16, 8) is no function key: it must stay silent. */
     static const u32 dt_keymap[] = {KEY(0, 5, KEY_ENTER), KEY(15, 15, KEY_Z), KEY(16, 0, KEY_ESC),
