@@ -27,7 +27,10 @@ def chip_text(self, text, pos=0):
     Chip._text_checked(), which says the checks in order."""
     if _type(text) is _str and not self.closed:
         try:
-            made = text_loops(self._args, text, pos)
+            # The position checked here, where it is still a Python int: viper
+            # would cut a big one to a machine word. One that does not compare
+            # with an int raises, and the checked path says why.
+            made = text_loops(self._args, text, pos) if 0 <= pos < CODE[133] else -3
         except BaseException as e:
             made = self._text_raised(e, pos)
         if made >= 0:
@@ -38,15 +41,12 @@ def chip_text(self, text, pos=0):
 
 @micropython.viper
 def text_loops(args, s, pos: int) -> int:
-    """text() from pos on: args is the chip's (writeto, address, command
-    buffer, work buffer), s the str, read in place as its UTF-8 bytes (a NUL
-    or a byte past ASCII is a character refused). -3 for a position past the
-    last, -1 for a text refused (nothing sent for either), -2 when the bus
-    took a write short (nothing sent after it), else the count of positions
-    shown."""
+    """text() from pos on, a position chip_text has checked: args is the
+    chip's (writeto, address, command buffer, work buffer), s the str, read in
+    place as its UTF-8 bytes (a NUL or a byte past ASCII is a character
+    refused). -1 for a text refused (nothing sent), -2 when the bus took a
+    write short (nothing sent after it), else the count of positions shown."""
     c = ptr8(CODE)
-    if pos < 0 or pos >= c[133]:
-        return -3
     t = ptr8(s)
     end = int(_len(s))
     w = ptr8(args[3])

@@ -102,6 +102,7 @@ class Constructor(unittest.TestCase):
         for kwargs, error, message in (
                 ({"address": 0x78}, ValueError, "address 120: must be 0x08 to 0x77"),
                 ({"address": 7}, ValueError, "address 7: must be 0x08 to 0x77"),
+                ({"address": 0}, ValueError, "address 0: must be 0x08 to 0x77"),
                 ({"address": "0x24"}, TypeError, "address: must be an int, not str"),
                 ({"key_register": 256}, ValueError, "key register 256: must be 0 to 0xff"),
                 ({"key_register": -1}, ValueError, "key register -1: must not be negative")):
@@ -115,6 +116,46 @@ class Constructor(unittest.TestCase):
         tovix.Chip(i2c, address=0x77).reset()
         tovix.Chip(i2c).reset()
         self.assertEqual(i2c.log, [(0x77, b"\x07\x30"), (0x24, b"\x07\x30")])
+
+
+class Positions(unittest.TestCase):
+    def test_a_position_past_a_machine_word_is_refused(self):
+        # The native loops take a machine word: a bigger int must not reach
+        # them cut down to one that fits.
+        for pos, said in ((2**70, "1180591620717411303424: must be 0 to 11"),
+                          (-2**70, "-1180591620717411303424: must not be negative"),
+                          (2**64, "18446744073709551616: must be 0 to 11"),
+                          (2**40, "1099511627776: must be 0 to 11"),
+                          (2**31, "2147483648: must be 0 to 11")):
+            with self.subTest(pos=pos):
+                rec = tovix.Recorder()
+                with self.assertRaises(ValueError) as raised:
+                    tovix.Chip(rec).text("1", pos)
+                self.assertEqual(str(raised.exception), "position " + said)
+                self.assertEqual(rec.writes, [])
+
+    def test_an_empty_text_checks_its_position_all_the_same(self):
+        for pos, said in ((12, "12: must be 0 to 11"), (-1, "-1: must not be negative")):
+            with self.subTest(pos=pos):
+                rec = tovix.Recorder()
+                with self.assertRaises(ValueError) as raised:
+                    tovix.Chip(rec).text("", pos)
+                self.assertEqual(str(raised.exception), "position " + said)
+                self.assertEqual(rec.writes, [])
+
+    def test_every_position_of_a_str_stays_on_the_native_loops(self):
+        if tovix._fast is None:
+            return
+
+        def checked(*args):
+            raise AssertionError("text() left its native loops")
+
+        rec = tovix.Recorder()
+        chip = tovix.Chip(rec)
+        chip._text_checked = checked
+        for pos in (0, 11):
+            chip.text("8", pos)
+        self.assertEqual(rec.writes, [(0x07, b"\x20\x08"), (0x07, b"\x2b\x08")])
 
 
 def allocated(call, n=50):
