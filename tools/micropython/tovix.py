@@ -346,6 +346,7 @@ try:
     import tovix_fast as _fast
 
     _fast.CODE = _CODE
+    _fast.POSITIONS = POSITIONS
     _chars = _fast.chars
 except Exception:  # no helper, or a port without viper: the loops above
     _fast = None

@@ -12,6 +12,7 @@ positions and where the work buffer keeps its busy flag."""
 import micropython
 
 CODE = None
+POSITIONS = None
 
 # Builtins as this module's globals: a global is found in one hash lookup, a
 # builtin only after the module's globals and then the builtins' table.
@@ -30,7 +31,7 @@ def chip_text(self, text, pos=0):
             # The position checked here, where it is still a Python int: viper
             # would cut a big one to a machine word. One that does not compare
             # with an int raises, and the checked path says why.
-            made = text_loops(self._args, text, pos) if 0 <= pos < CODE[133] else -3
+            made = text_loops(self._args, text, pos) if 0 <= pos < POSITIONS else -3
         except BaseException as e:
             made = self._text_raised(e, pos)
         if made >= 0:
