@@ -31,7 +31,7 @@ def chip_text(self, text, pos=0):
             # The position checked here, where it is still a Python int: viper
             # would cut a big one to a machine word. One that does not compare
             # with an int raises, and the checked path says why.
-            made = text_loops(self._args, text, pos) if 0 <= pos < POSITIONS else -3
+            made = text_loops(self._args, text, pos) if 0 <= pos < POSITIONS else -1
         except BaseException as e:
             made = self._text_raised(e, pos)
         if made >= 0:

@@ -158,6 +158,32 @@ class Positions(unittest.TestCase):
         self.assertEqual(rec.writes, [(0x07, b"\x20\x08"), (0x07, b"\x2b\x08")])
 
 
+class Sequences(unittest.TestCase):
+    def test_a_call_writes_its_own_register_after_another_on_the_same_buffers(self):
+        # The writes share the chip's buffers: each must set the register
+        # byte the last one left there.
+        for first, then, writes in (
+                (lambda c: c.set_lit([0, 11]), lambda c: c.text("1"), [(0x0C, b"\x08\x01"), (0x07, b"\x20\x01")]),
+                (lambda c: c.set_flashing([4]), lambda c: c.text("2", 3), [(0x0E, b"\x00\x10"), (0x07, b"\x23\x02")]),
+                (lambda c: c.set_lit([1]), lambda c: c.char(2, "4"), [(0x0C, b"\x00\x02"), (0x07, b"\x22\x04")]),
+                (lambda c: c.set_lit([1]), lambda c: c.number(5, width=1), [(0x0C, b"\x00\x02"), (0x07, b"\x20\x05")])):
+            with self.subTest(writes=writes):
+                rec = tovix.Recorder()
+                chip = tovix.Chip(rec)
+                first(chip)
+                then(chip)
+                self.assertEqual(rec.writes, writes)
+
+
+class Frames(unittest.TestCase):
+    def test_a_text_that_is_no_str_is_refused(self):
+        for text, name in ((5, "int"), (b"12", "bytes"), (None, "NoneType")):
+            with self.subTest(text=text):
+                with self.assertRaises(TypeError) as raised:
+                    tovix.frames(text, 1)
+                self.assertEqual(str(raised.exception), "text: must be a str, not " + name)
+
+
 def allocated(call, n=50):
     """Bytes the heap grew by in n calls, less those of the same loop without it."""
     gc.collect()

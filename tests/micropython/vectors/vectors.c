@@ -1181,10 +1181,14 @@ static void vector(call_t c)
 
 static const char table[] = "0123456789AbCdEFGHiJLopqrtUychT ";
 static char table_chars[sizeof table][2]; /* each of its characters as a str */
-/* Characters the display lacks: letters of the other case, signs, a control
- * character, and UTF-8 of two, three and four bytes. */
-static const char *const lacking[] = {
-    "O", "a", "B", "I", "-", ":", "\t", "\x7f", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"};
+/* Characters the display lacks: letters of the other case, signs, control
+ * characters, and UTF-8 of two, three and four bytes; at each edge of the
+ * printable ASCII a message names as it is, and U+0080 and U+0081 (past ASCII,
+ * the ordinals past the table of codes). */
+static const char *const lacking[] = {"O",      "a",        "B",        "I",
+                                      "-",      ":",        "\t",       "\x1f",
+                                      "~",      "\x7f",     "\xc2\x80", "\xc2\x81",
+                                      "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"};
 #define NLACKING (sizeof lacking / sizeof lacking[0])
 
 static void grid_text(void)
@@ -1197,6 +1201,8 @@ static void grid_text(void)
                                         "..",
                                         ".",
                                         "8.8.8.8.8.8.8.8.8.8.8.8.",
+                                        "8.8.8.8.8.8.8.8.8.8.8.8.8",
+                                        "8.8.8.8.8.8.8.8.8.8.8.8..",
                                         "0123456789Ab",
                                         "0123456789AbC",
                                         "0123456789AbCO",
@@ -1277,6 +1283,13 @@ static void grid_char(void)
     vector(call("char", 2, vi(0), vs(".")));
     vector(call("char", 2, vi(0), vsn("\0", 1U)));
     vector(call("char", 2, vi(0), vs("\xc3\xa9\xc3\xa9")));
+    /* how a message shows a str: each edge of the printable ASCII, the end at
+     * a NUL, and the cut after 24 characters (named ones counting as one) */
+    vector(call("char", 2, vi(0), vs("\x1f \x7e\x7f\xc2\x80\xc2\x81")));
+    vector(call("char", 2, vi(0), vsn("ab\0cd", 5U)));
+    vector(call("char", 2, vi(0), vs("abcdefghijklmnopqrstuvwx")));
+    vector(call("char", 2, vi(0), vs("abcdefghijklmnopqrstuvwxy")));
+    vector(call("char", 2, vi(0), vs("\x01" "bcdefghijklmnopqrstuvw\xc3\xa9yz")));
 }
 
 static void grid_digit(void)
@@ -1681,6 +1694,8 @@ static void grid_frames(void)
     vector(call("frames", 2, vs("x"), vi(13)));
     vector(call("frames", 2, vs("x"), vi(-1)));
     vector(call("frames", 2, vs("x"), vf(2.0)));
+    vector(call("frames", 2, vsn("\0" "1234", 5U), vi(1))); /* as C sees it: no text */
+    vector(call("frames", 2, vsn("12\0" "34", 5U), vi(1)));
     vector(with(with(call("frames", 0), "width", vi(3)), "text", vs("1234")));
     vector(call("char_set", 0));
 }
