@@ -39,10 +39,10 @@ static struct {
 } devres[DEVRES_MAX];
 static int devres_count;
 
-int devm_add_action_or_reset(struct device *dev, void (*action)(void *), void *arg)
+/* The double's own resources (memory, the input device, the IRQ). */
+static int devres_add(void (*action)(void *), void *arg)
 {
-    (void)dev;
-    if (devres_count == DEVRES_MAX || fails("devm_add_action_or_reset")) {
+    if (devres_count == DEVRES_MAX) {
         action(arg);
         return -ENOMEM;
     }
@@ -50,6 +50,16 @@ int devm_add_action_or_reset(struct device *dev, void (*action)(void *), void *a
     devres[devres_count].arg = arg;
     devres_count++;
     return 0;
+}
+
+int devm_add_action_or_reset(struct device *dev, void (*action)(void *), void *arg)
+{
+    (void)dev;
+    if (fails("devm_add_action_or_reset")) {
+        action(arg);
+        return -ENOMEM;
+    }
+    return devres_add(action, arg);
 }
 
 void fake_unbind(void)
@@ -70,7 +80,8 @@ void *devm_kzalloc(struct device *dev, size_t size, int gfp)
     void *p = fails("devm_kzalloc") ? NULL : calloc(1, size);
 
     (void)gfp;
-    if (p != NULL && devm_add_action_or_reset(dev, release_memory, p) != 0) {
+    (void)dev;
+    if (p != NULL && devres_add(release_memory, p) != 0) {
         return NULL;
     }
     return p;
@@ -279,11 +290,12 @@ s32 i2c_smbus_read_i2c_block_data(const struct i2c_client *client, u8 reg, u8 le
 void mutex_init(struct mutex *lock)
 {
     lock->held = 0;
+    lock->ready = 1;
 }
 
 void mutex_lock(struct mutex *lock)
 {
-    fake_lock_errors += lock->held;
+    fake_lock_errors += lock->held + !lock->ready;
     lock->held = 1;
     fake_locks_held++;
 }
@@ -369,7 +381,8 @@ int devm_request_threaded_irq(struct device *dev, unsigned int irq, irq_handler_
     fake_irq.thread = thread_fn;
     fake_irq.flags = flags;
     fake_irq.arg = arg;
-    return devm_add_action_or_reset(dev, free_irq, NULL);
+    (void)dev;
+    return devres_add(free_irq, NULL);
 }
 
 /* Input devices: allocated and registered under the device's resources. */
@@ -390,7 +403,7 @@ struct input_dev *devm_input_allocate_device(struct device *dev)
     struct input_dev *input =
         fails("devm_input_allocate_device") ? NULL : calloc(1, sizeof(*input));
 
-    if (input == NULL || devm_add_action_or_reset(dev, release_input, input) != 0) {
+    if (input == NULL || devres_add(release_input, input) != 0) {
         return NULL;
     }
     input->parent = dev;
@@ -434,7 +447,7 @@ int input_register_device(struct input_dev *input)
         return fake_fail_errno;
     }
     input->registered = 1;
-    return devm_add_action_or_reset(input->parent, unregister_input, input);
+    return devres_add(unregister_input, input);
 }
 
 /* What reaches a reader: a key event when the key is supported and its state

@@ -108,6 +108,7 @@ s32 i2c_smbus_read_i2c_block_data(const struct i2c_client *client, u8 reg, u8 le
 /* Locks and work */
 struct mutex {
     int held;
+    int ready; /* mutex_init() ran */
 };
 void mutex_init(struct mutex *lock);
 void mutex_lock(struct mutex *lock);

@@ -171,13 +171,15 @@ static void check_bind_faults(void)
 {
     static const struct {
         const char *call;
+        int irq;
         int want;
     } faults[] = {
-        {"devm_kzalloc", -ENOMEM},
-        {"devm_add_action_or_reset", -ENOMEM},
-        {"devm_input_allocate_device", -ENOMEM},
-        {"input_setup_polling", -EIO},
-        {"input_register_device", -EBUSY},
+        {"devm_kzalloc", 0, -ENOMEM},
+        {"devm_add_action_or_reset", 0, -ENOMEM},
+        {"devm_input_allocate_device", 0, -ENOMEM},
+        {"input_setup_polling", 0, -EIO},
+        {"input_register_device", 0, -EBUSY},
+        {"input_register_device", 7, -EBUSY},
     };
     size_t i;
 
@@ -187,11 +189,13 @@ static void check_bind_faults(void)
         fake_reset(ADDR);
         memset(&client, 0, sizeof client);
         client.addr = ADDR;
+        client.irq = faults[i].irq;
         fake_fail_call = faults[i].call;
         fake_fail_errno = faults[i].want;
         ret = fake_i2c_driver->probe_new(&client);
         fake_unbind();
-        expect(ret == faults[i].want && fake_fail_call == NULL && fake_input == NULL,
+        expect(ret == faults[i].want && fake_fail_call == NULL && fake_input == NULL &&
+                   fake_irq.thread == NULL,
                faults[i].call, "fails: the bind is refused with its error, nothing left");
     }
     fake_fail_call = NULL;
@@ -417,7 +421,11 @@ static void check_scroll(void)
            "a step after it stopped shows nothing and comes back no more");
     /* From frame 1 of one message to another of 13 positions: its frame 0, then 1. */
     (void)store("message", "0123456789AbCd", 14);
+    bus_log_reset(&port_bus, 0U, 0);
     (void)fake_run_work();
+    bus_log_reset(&expected, 0U, 0);
+    (void)ref_disp_str(&expected, 1, 0U, "123456789AbC");
+    expect_writes(&expected, "scroll: a new message steps on from its first frame");
     bus_log_reset(&port_bus, 0U, 0);
     expect(store("message", "AbCdEF0123456", 13) == 13 && fake_work->pending, "scroll",
            "13 positions scroll");
@@ -528,13 +536,17 @@ static void check_keys(void)
         {{0x00, 2, 2, 0xFE}, 4, 0, {K(KEY_2, 0), K(KEY_F1, 0), SYNC}},
     };
     /* (16, 8) is no function key: it must stay silent. */
-    static const u32 dt_keymap[] = {KEY(0, 5, KEY_ENTER), KEY(15, 15, KEY_Z), KEY(16, 0, KEY_ESC),
-                                    KEY(16, 8, KEY_F12)};
+    static const u32 dt_keymap[] = {KEY(0, 5, KEY_ENTER), KEY(15, 15, KEY_Z), KEY(16, 0, KEY_F10),
+                                    KEY(16, 8, KEY_F12), KEY(0, 1, KEY_ESC)};
     static const struct key_step dt[] = {
         {{0x01, 5, 0, 0xFF}, 4, 0, {K(KEY_ENTER, 1), SYNC}},
-        {{0x01, 0xFF, 0, 0xFE}, 4, 0, {K(KEY_ENTER, 0), K(KEY_Z, 1), K(KEY_ESC, 1), SYNC}},
-        {{0x01, 0x00, 0, 0xFF}, 4, 0, {K(KEY_Z, 0), K(KEY_ESC, 0), SYNC}}, /* KEY_0 is not mapped */
+        {{0x01, 0xFF, 0, 0xFE}, 4, 0, {K(KEY_ENTER, 0), K(KEY_Z, 1), K(KEY_F10, 1), SYNC}},
+        {{0x01, 0x00, 0, 0xFF}, 4, 0, {K(KEY_Z, 0), K(KEY_F10, 0), SYNC}}, /* KEY_0 is not mapped */
         {{0x00, 0x00, 0, 0xFF}, 4, 0, {0}},
+        /* After a release, the key whose code is 1 is pressed like any other. */
+        {{0x01, 0x01, 0, 0xFF}, 4, 0, {K(KEY_ESC, 1), SYNC}},
+        {{0x00, 0x01, 0, 0xFF}, 4, 0, {K(KEY_ESC, 0), SYNC}},
+        {{0x01, 0x01, 0, 0xFF}, 4, 0, {K(KEY_ESC, 1), SYNC}},
     };
     static const u32 bad_keymap[] = {KEY(17, 0, KEY_ENTER)};
 
