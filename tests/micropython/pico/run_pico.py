@@ -248,7 +248,10 @@ def boot(args, here, module, sources, form):
             path = os.path.join(module, source)
             if form == "mpy":
                 out = os.path.join(tmp, source[:-3] + ".mpy")
-                subprocess.run([args.mpy_cross, "-march=armv6m", "-o", out, path], check=True, timeout=60)
+                # The name embedded is the file's on the board, not this checkout's path,
+                # which would change the heap the import takes from one checkout to another.
+                subprocess.run([args.mpy_cross, "-march=armv6m", "-s", source, "-o", out, path],
+                               check=True, timeout=60)
                 puts += ["--put", os.path.basename(out), out]
             else:
                 puts += ["--put", source, path]
