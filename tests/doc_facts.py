@@ -817,13 +817,13 @@ def check_tables(page, src, out, given=None):
             i += 1
             continue
         rows, end = table_at(lines, i)
-        spec_line = lines[i - 1] if i > 0 else ""
-        spec = re.fullmatch(r"<!--facts\s+(.*?)-->", spec_line.strip(), re.S)
+        mark_line = lines[i - 1] if i > 0 else ""
+        mark = re.fullmatch(r"<!--facts\s+(.*?)-->", mark_line.strip(), re.S)
         header = rows[0][1] if rows else []
         columns = {}
         held = False
-        if spec and spec[1].startswith("held-by "):
-            test = spec[1].split()[1]
+        if mark and mark[1].startswith("held-by "):
+            test = mark[1].split()[1]
             held = True
             if given is None:
                 tests = src.tests()
@@ -833,8 +833,8 @@ def check_tables(page, src, out, given=None):
                     out.append(f"{page.rel}:{i}: held by `{test}`, whose command does not name {page.rel}")
                 else:
                     checked += 1
-        elif spec and spec[1].strip() != "bus-time":  # bus-time: check_bus_times
-            for part in spec[1].split(";"):
+        elif mark and mark[1].strip() != "bus-time":  # bus-time: check_bus_times
+            for part in mark[1].split(";"):
                 col, _, source = part.partition(":")
                 col = col.strip().strip('"')
                 if col not in header:

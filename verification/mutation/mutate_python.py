@@ -53,6 +53,8 @@ import time
 import tokenize
 from pathlib import Path
 
+import mutate  # the C gate beside this file: its list format
+
 ROOT = str(next(p for p in Path(__file__).resolve().parents if (p / "tovix" / "tovix.h").is_file()))
 MODULE = os.path.join("tools", "micropython")
 EQUIVALENTS = os.path.join(ROOT, "verification", "mutation", "equivalents_python.txt")
@@ -249,22 +251,8 @@ def describe(src, funcs, m):
 
 
 def read_equivalents(path):
-    out, func, pending = {}, None, {}
-    if not os.path.isfile(path):
-        return out
-    for raw in open(path, encoding="utf-8"):
-        line = raw.rstrip("\n")
-        if not line.strip() or line.startswith("#"):
-            continue
-        if line.startswith("[") and line.endswith("]"):
-            func = line[1:-1]
-        elif line.startswith("- "):
-            pending = {"orig": line[2:]}
-        elif line.startswith("+ "):
-            pending["new"] = line[2:]
-        elif line.startswith("= "):
-            out[(func, pending["orig"], pending["new"])] = line[2:]
-    return out
+    """The listed equivalents, as the C gate reads its own list; none without the file."""
+    return mutate.read_equivalents(path) if os.path.isfile(path) else {}
 
 
 def make_vectors(kit, scratch):
