@@ -1185,10 +1185,21 @@ static char table_chars[sizeof table][2]; /* each of its characters as a str */
  * characters, and UTF-8 of two, three and four bytes; at each edge of the
  * printable ASCII a message names as it is, and U+0080 and U+0081 (past ASCII,
  * the ordinals past the table of codes). */
-static const char *const lacking[] = {"O",      "a",        "B",        "I",
-                                      "-",      ":",        "\t",       "\x1f",
-                                      "~",      "\x7f",     "\xc2\x80", "\xc2\x81",
-                                      "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"};
+static const char *const lacking[] = {"O",
+                                      "a",
+                                      "B",
+                                      "I",
+                                      "-",
+                                      ":",
+                                      "\t",
+                                      "\x1f",
+                                      "~",
+                                      "\x7f",
+                                      "\xc2\x80",
+                                      "\xc2\x81",
+                                      "\xc3\xa9",
+                                      "\xe2\x82\xac",
+                                      "\xf0\x9f\x98\x80"};
 #define NLACKING (sizeof lacking / sizeof lacking[0])
 
 static void grid_text(void)
@@ -1289,7 +1300,9 @@ static void grid_char(void)
     vector(call("char", 2, vi(0), vsn("ab\0cd", 5U)));
     vector(call("char", 2, vi(0), vs("abcdefghijklmnopqrstuvwx")));
     vector(call("char", 2, vi(0), vs("abcdefghijklmnopqrstuvwxy")));
-    vector(call("char", 2, vi(0), vs("\x01" "bcdefghijklmnopqrstuvw\xc3\xa9yz")));
+    vector(call("char", 2, vi(0),
+                vs("\x01"
+                   "bcdefghijklmnopqrstuvw\xc3\xa9yz")));
 }
 
 static void grid_digit(void)
@@ -1694,8 +1707,16 @@ static void grid_frames(void)
     vector(call("frames", 2, vs("x"), vi(13)));
     vector(call("frames", 2, vs("x"), vi(-1)));
     vector(call("frames", 2, vs("x"), vf(2.0)));
-    vector(call("frames", 2, vsn("\0" "1234", 5U), vi(1))); /* as C sees it: no text */
-    vector(call("frames", 2, vsn("12\0" "34", 5U), vi(1)));
+    vector(call("frames", 2,
+                vsn("\0"
+                    "1234",
+                    5U),
+                vi(1))); /* as C sees it: no text */
+    vector(call("frames", 2,
+                vsn("12\0"
+                    "34",
+                    5U),
+                vi(1)));
     vector(with(with(call("frames", 0), "width", vi(3)), "text", vs("1234")));
     vector(call("char_set", 0));
 }
