@@ -144,6 +144,9 @@ def micropython(out, work, source, version, pv, kit):
     native = [s for s in sources if re.search(r"(?m)^\s*@micropython\.(viper|native)\b",
                                              open(os.path.join(tree, s), encoding="utf-8").read())]
     micropython_bin = os.path.join(kit, "micropython") if kit else ""
+    if not os.access(micropython_bin, os.X_OK):
+        print(f"the zip's imports on the unix port: not run, no MicroPython kit at {kit or '(none given)'}")
+        micropython_bin = ""
     with_kit = bool(kit) and os.access(os.path.join(kit, "mpy-cross"), os.X_OK)
     # Made again without mpy-cross: the release says that it left the .mpy files out.
     bare = os.path.join(work, "micropython-bare")
@@ -182,7 +185,7 @@ def micropython(out, work, source, version, pv, kit):
                      f"{ran.stdout.strip()!r} {ran.stderr.strip()!r}, not '{pv} tovix.{suffix}'")
             print(f"{os.path.basename(path)}: the unix port imports tovix.{suffix} from "
                   f"{os.path.relpath(folder, unpacked)}: {ran.stdout.strip()}")
-        if compiled and native:
+        if compiled and native and micropython_bin:
             sub = subprocess.run([micropython_bin, "-c", "import sys; print(sys.implementation._mpy >> 8 & 3)"],
                                  capture_output=True, text=True, check=True, env=dict(os.environ,
                                                                                       MICROPYPATH=".frozen"))

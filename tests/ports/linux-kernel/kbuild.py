@@ -37,9 +37,10 @@ def kernel_release():
 
 def sources():
     """The tracked files of the port and the driver's folder."""
-    out = subprocess.run(["git", "ls-files", "ports/linux-kernel", "tovix"], cwd=ROOT, capture_output=True,
-                         text=True, check=True).stdout.split()
-    if not out:  # an unpacked archive: every file there
+    listed = subprocess.run(["git", "ls-files", "ports/linux-kernel", "tovix"], cwd=ROOT, capture_output=True,
+                            text=True)
+    out = listed.stdout.split() if listed.returncode == 0 else []
+    if not out:  # an unpacked archive, outside any git work tree: every file there
         for folder in ("ports/linux-kernel", "tovix"):
             for base, _dirs, names in os.walk(os.path.join(ROOT, folder)):
                 out += [os.path.relpath(os.path.join(base, n), ROOT) for n in names]
