@@ -155,10 +155,10 @@ def check(log):
     return failures, checked, figures
 
 
-def expectations(spec, checked):
+def expectations(expect, checked):
     """The failures of what --expect asks for."""
     failures = []
-    for part in spec.split(";") if spec else []:
+    for part in expect.split(";") if expect else []:
         what, _, names = part.partition(":")
         names = [n for n in names.split(",") if n]
         if what == "ops":
