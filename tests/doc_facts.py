@@ -271,8 +271,9 @@ class Sources:
             if not m:
                 raise Finding("the host conformance run did not pass")
             return int(m[1])
-        if kind == "mutants":
-            out = subprocess.run([sys.executable, os.path.join(self.tree.root, "verification/mutation/mutate.py"),
+        if kind == "mutants":  # mutants [python]: the C gate's, or the MicroPython module's
+            script = "mutate_python.py" if args[:1] == ["python"] else "mutate.py"
+            out = subprocess.run([sys.executable, os.path.join(self.tree.root, "verification/mutation", script),
                                   "--list"], capture_output=True, text=True, check=True).stdout
             return int(re.search(r"^(\d+) mutants$", out, re.M)[1])
         if kind == "ports":

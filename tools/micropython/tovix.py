@@ -463,9 +463,15 @@ try:
     _ticks_add = time.ticks_add
     _ticks_diff = time.ticks_diff
 except AttributeError:  # CircuitPython
+    if hasattr(time, "monotonic_ns"):
 
-    def _ticks_ms():
-        return time.monotonic_ns() // 1000000
+        def _ticks_ms():
+            return time.monotonic_ns() // 1000000
+
+    else:  # a build without long ints: seconds as a float
+
+        def _ticks_ms():
+            return int(time.monotonic() * 1000)
 
     def _ticks_add(a, b):
         return a + b

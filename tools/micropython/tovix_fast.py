@@ -37,6 +37,7 @@ def chip_text(self, text, pos=0):
         if made >= 0:
             return
         self._text_checked(made, text, pos)
+        return
     self._text_checked(-1, text, pos)
 
 

@@ -9,13 +9,14 @@ tools/micropython/package.json names; the generated tables between BEGIN
 TABLES and END TABLES are held to the C sources by micropython.tables) and
 runs its tests against each, on the unix port of MicroPython's kit
 (mutation_run.py): the unit tests of tests/micropython/unix, then the replay
-of every vector of the C driver (tests/micropython/vectors/replay.py's check,
-on the vectors that tovix_mp_vectors makes, compiled once by mpy-cross so that
-no run parses them again). A mutant is killed when a test fails, or a run
-raises or takes longer than 15 s; one that no longer compiles is killed by
-its import.
+of the C driver's vectors (tests/micropython/vectors/replay.py's check, on the
+vectors that tovix_mp_vectors makes, compiled once by mpy-cross so that no run
+parses them again). A mutant inside a function first meets the vectors that
+call it (vector_calls.py); one that survives them meets every vector. A
+mutant is killed when a test fails, or a run raises or takes longer than
+15 s; one that no longer compiles is killed by its import.
 
-  verification/mutation/mutate_python.py [--jobs N] [--list] [--only SUBSTRING] [--no-cache]
+  verification/mutation/mutate_python.py [--jobs N] [--list] [--only SUBSTRING] [--no-cache] [--work DIR]
 
 Operators, inside functions: comparisons to their neighbours (< <=, > >=,
 == !=, is / is not, in / not in); arithmetic and bit operators swapped within
@@ -58,7 +59,7 @@ import mutate  # the C gate beside this file: its list format
 ROOT = str(next(p for p in Path(__file__).resolve().parents if (p / "tovix" / "tovix.h").is_file()))
 MODULE = os.path.join("tools", "micropython")
 EQUIVALENTS = os.path.join(ROOT, "verification", "mutation", "equivalents_python.txt")
-WORK = os.path.join(ROOT, "build-mutation", "micropython")
+WORK = os.path.join(ROOT, "build-mutation", "micropython")  # --work names another
 # The unit tests, then the replay, in one unix port (mutation_run.py).
 RUNNER = os.path.join(ROOT, "verification", "mutation", "mutation_run.py")
 # A run takes about 3 s: a mutant that loops is given up on (and killed) sooner than CTest would.
@@ -77,9 +78,17 @@ KEYWORDS = {"return", "if", "elif", "while", "and", "or", "not", "in", "is", "el
 
 
 def kit_path():
-    """MicroPython's kit: TOVIX_MICROPYTHON, or ../shared/micropython beside the checkout."""
-    return os.environ.get("TOVIX_MICROPYTHON") or os.path.normpath(os.path.join(ROOT, "..", "shared",
-                                                                                 "micropython"))
+    """MicroPython's kit: TOVIX_MICROPYTHON, or ../shared/micropython beside the
+    checkout, or beside the one it was cloned from (as the build finds it)."""
+    if os.environ.get("TOVIX_MICROPYTHON"):
+        return os.environ["TOVIX_MICROPYTHON"]
+    kit = os.path.normpath(os.path.join(ROOT, "..", "shared", "micropython"))
+    if not os.path.isdir(kit):
+        origin = subprocess.run(["git", "-C", ROOT, "remote", "get-url", "origin"], capture_output=True,
+                                text=True).stdout.strip().removeprefix("file://")
+        if origin and os.path.isdir(os.path.join(origin, "..", "shared", "micropython")):
+            kit = os.path.normpath(os.path.join(origin, "..", "shared", "micropython"))
+    return kit
 
 
 def module_files():
@@ -255,11 +264,11 @@ def read_equivalents(path):
     return mutate.read_equivalents(path) if os.path.isfile(path) else {}
 
 
-def make_vectors(kit, scratch):
+def make_vectors(kit, scratch, work):
     """The C driver's vectors (tovix_mp_vectors, built in a tree of the gate's
     own), as a module the unix port imports at once: the replay's own data,
     compiled by mpy-cross, not parsed from JSON again for every mutant."""
-    bld = os.path.join(WORK, "build")
+    bld = os.path.join(work, "build")
     if not os.path.isfile(os.path.join(bld, "build.ninja")):
         subprocess.run(["cmake", "-S", ROOT, "-B", bld, "-G", "Ninja", "-DTOVIX_EMULATOR_TESTS=OFF",
                         "-DTOVIX_WERROR=OFF", f"-DTOVIX_MICROPYTHON={kit}"], check=True, capture_output=True)
@@ -273,13 +282,21 @@ def make_vectors(kit, scratch):
     source = os.path.join(scratch, "mutation_vectors.py")
     with open(source, "w", encoding="utf-8") as f:
         f.write("V = (\n" + "".join(f"{v!r},\n" for v in vectors[:-1]) + ")\n")
-    subprocess.run([os.path.join(kit, "mpy-cross"), "-X", "heapsize=512M", source], check=True)
+    # Named as it is imported, not by its path: the file, which keys the verdicts, is the same in every checkout.
+    subprocess.run([os.path.join(kit, "mpy-cross"), "-X", "heapsize=512M", "-s", "mutation_vectors.py", source],
+                   check=True)
     os.remove(source)
+    return len(vectors) - 1
+
+
+def vector_calls(scratch):
+    """The vectors that call each function of the module, by its first line
+    (vector_calls.py): made only when a mutant is to run."""
     calls = os.path.join(scratch, "vector_calls.json")
     subprocess.run([sys.executable, os.path.join(ROOT, "verification", "mutation", "vector_calls.py"),
-                    os.path.join(ROOT, MODULE), os.path.join(ROOT, "tests", "micropython", "vectors"), jsonl, calls],
-                   check=True)
-    return len(vectors) - 1, {int(k): v for k, v in json.load(open(calls, encoding="utf-8")).items()}
+                    os.path.join(ROOT, MODULE), os.path.join(ROOT, "tests", "micropython", "vectors"),
+                    os.path.join(scratch, "vectors.jsonl"), calls], check=True)
+    return {int(k): v for k, v in json.load(open(calls, encoding="utf-8")).items()}
 
 
 def tests_of(kit):
@@ -303,9 +320,9 @@ def group_key(kit, scratch):
     for folder in ("tests/micropython/unix", "tests/micropython/vectors", MODULE):
         for base, _dirs, names in os.walk(os.path.join(ROOT, folder)):
             files |= {os.path.join(base, n) for n in names if "__pycache__" not in base}
-    digest.update(sys.version.encode())  # CPython chooses each mutant's vectors (vector_calls.py)
-    files |= {os.path.abspath(__file__), RUNNER, os.path.join(ROOT, "verification", "mutation", "vector_calls.py"),
-              os.path.join(kit, "micropython"),
+    # (Not vector_calls.py, nor the CPython that runs it: a mutant that survives the vectors
+    # they choose meets every vector, so the choice cannot change a verdict.)
+    files |= {os.path.abspath(__file__), RUNNER, os.path.join(kit, "micropython"),
               os.path.join(scratch, "mutation_vectors.mpy")}
     files |= {os.path.join(kit, "lib", n) for n in os.listdir(os.path.join(kit, "lib"))
               if os.path.isfile(os.path.join(kit, "lib", n))}
@@ -375,6 +392,8 @@ def main():
     ap.add_argument("--list", action="store_true", help="list the mutants and stop")
     ap.add_argument("--only", default="", help="run only mutants whose key contains this")
     ap.add_argument("--no-cache", action="store_true", help="run every mutant; keep no verdict")
+    ap.add_argument("--work", default=WORK, help="the folder of its build, vectors and workers (two runs at once "
+                    "need two)")
     args = ap.parse_args()
 
     todo, seen = [], set()
@@ -401,24 +420,17 @@ def main():
         return 0
 
     began = time.monotonic()
-    scratch = os.path.join(WORK, "vectors")
+    scratch = os.path.join(args.work, "vectors")
     os.makedirs(scratch, exist_ok=True)
-    count, calls = make_vectors(kit, scratch)
+    count = make_vectors(kit, scratch, args.work)
     tests = tests_of(kit)
     workers = []
     for n in range(args.jobs):
-        workers.append(os.path.join(WORK, f"w{n}"))
+        workers.append(os.path.join(args.work, f"w{n}"))
         os.makedirs(workers[-1], exist_ok=True)
     print(f"{len(todo)} mutants of {', '.join(module_files())}, {args.jobs} workers; each run against "
           f"{', '.join(tests)} (tests/micropython/unix) and the replay of the C driver's {count} vectors "
           "(tests/micropython/vectors/replay.py), on the kit's unix port")
-    # The module as it is must pass, or every mutant would count as killed.
-    pristine = module_files()[0]
-    if run_mutant(workers[0], kit, scratch, tests, pristine, open(os.path.join(ROOT, pristine),
-                                                                  encoding="utf-8").read()) != "survived":
-        raise SystemExit("the module as it is fails its tests: fix that first "
-                         f"(MICROPYPATH={path_of(workers[0], kit, scratch)} {kit}/micropython {RUNNER} "
-                         f"{' '.join(tests)})")
     cached = {} if args.no_cache else load_cache()
     group, covers = group_key(kit, scratch)
     print(f"  verdicts keyed {group[:12]} on {covers}, and each mutated file")
@@ -430,6 +442,16 @@ def main():
                 reused[k] = cached[k]
         print(f"verdicts reused from {CACHE}: {len(reused)} of {len(todo)}; {len(todo) - len(reused)} to run",
               flush=True)
+    calls = {}
+    if len(reused) < len(todo):
+        # The module as it is must pass, or every mutant would count as killed.
+        pristine = module_files()[0]
+        if run_mutant(workers[0], kit, scratch, tests, pristine, open(os.path.join(ROOT, pristine),
+                                                                      encoding="utf-8").read()) != "survived":
+            raise SystemExit("the module as it is fails its tests: fix that first "
+                             f"(MICROPYPATH={path_of(workers[0], kit, scratch)} {kit}/micropython {RUNNER} "
+                             f"{' '.join(tests)})")
+        calls = vector_calls(scratch)
     free, lock = list(workers), threading.Lock()
 
     def job(item):
@@ -443,7 +465,12 @@ def main():
             # (The helper's functions stand in for some of the module's: all vectors.)
             main = item[4] == module_files()[0]
             chosen = None if item[5] is None or not main else calls.get(item[5], [])
-            return item, run_mutant(worker, kit, scratch, tests, item[4], item[3], chosen)
+            outcome = run_mutant(worker, kit, scratch, tests, item[4], item[3], chosen)
+            if outcome == "survived" and chosen is not None:
+                # The choice is made under CPython, whose paths can differ from the port's:
+                # a survivor is held to every vector before it counts.
+                outcome = run_mutant(worker, kit, scratch, tests, item[4], item[3], None)
+            return item, outcome
         finally:
             with lock:
                 free.append(worker)

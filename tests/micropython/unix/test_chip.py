@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The tovix authors
 # SPDX-License-Identifier: MIT
 """The chip on machine.I2C and on the module's Recorder: bus errors and what
-stops at them, a closed chip, probe, the constructor's checks, and the
-display path's allocations (none)."""
+stops at them, a closed chip, probe, the constructor's checks, text()'s way
+through the native loops and out of them, and the display path's
+allocations (none)."""
 import gc
 import os
 import unittest
@@ -10,10 +11,24 @@ import unittest
 import machine
 import tovix
 
+
+class Text(str):
+    # A str subclass is no str to the native loops: it takes the Python path,
+    # which still writes through the helper's loop.
+    pass
+
+
+class Pos(int):
+    # On MicroPython 0 <= Pos(3) raises TypeError: native text() hands such a
+    # position to the Python path.
+    pass
+
+
 # Each display operation with the writes it makes, so that a failure at each
 # of its writes can be planted.
 CALLS = (
     ("text", lambda c: c.text("12.34"), 4),
+    ("text of a str subclass", lambda c: c.text(Text("12.34")), 4),
     ("number", lambda c: c.number(42, width=3, pos=9), 3),
     ("clear", lambda c: c.clear(), 12),
     ("frame", lambda c: c.frame("HELLo", 1, pos=10), 2),
@@ -145,7 +160,7 @@ class Positions(unittest.TestCase):
 
     def test_every_position_of_a_str_stays_on_the_native_loops(self):
         if tovix._fast is None:
-            return
+            self.skipTest("no native helper here")
 
         def checked(*args):
             raise AssertionError("text() left its native loops")
@@ -156,6 +171,137 @@ class Positions(unittest.TestCase):
         for pos in (0, 11):
             chip.text("8", pos)
         self.assertEqual(rec.writes, [(0x07, b"\x20\x08"), (0x07, b"\x2b\x08")])
+
+
+class TextPaths(unittest.TestCase):
+    def test_a_str_the_loops_take_never_leaves_them(self):
+        if tovix._fast is None:
+            self.skipTest("no native helper here")
+
+        def checked(*args):
+            raise AssertionError("text() left its native loops")
+
+        for text, pos, writes in (
+                ("", 0, []),
+                ("", 11, []),
+                (".", 0, [(0x07, b"\x20\x9f")]),
+                ("8.8", 10, [(0x07, b"\x2a\x88"), (0x07, b"\x2b\x08")])):
+            with self.subTest(text=text, pos=pos):
+                rec = tovix.Recorder()
+                chip = tovix.Chip(rec)
+                chip._text_checked = checked
+                chip.text(text, pos)
+                self.assertEqual(rec.writes, writes)
+
+    def test_every_character_stays_on_the_native_loops(self):
+        if tovix._fast is None:
+            self.skipTest("no native helper here")
+        shown = "0123456789AbCdEFGHiJLopqrtUychT "
+
+        def checked(*args):
+            raise AssertionError("text() left its native loops")
+
+        for i in range(0, len(shown), 6):
+            text = ".".join(shown[i : i + 6]) + "."
+            with self.subTest(text=text):
+                # Against the Python loops, which the vectors hold to the C driver.
+                rec = tovix.Recorder()
+                tovix.Chip(rec)._text_checked(0, text, 1)
+                self.assertEqual(len(rec.writes), len(text) // 2)
+                native = tovix.Recorder()
+                chip = tovix.Chip(native)
+                chip._text_checked = checked
+                chip.text(text, 1)
+                self.assertEqual(native.writes, rec.writes)
+
+    def test_an_int_subclass_position_shows_the_text_once(self):
+        for pos in (0, 3, 11):
+            with self.subTest(pos=pos):
+                rec = tovix.Recorder()
+                tovix.Chip(rec).text("1.", Pos(pos))
+                self.assertEqual(rec.writes, [(0x07, bytes((0x20 + pos, 0x81)))])
+
+    def test_a_closed_chip_says_a_bad_position_first(self):
+        rec = tovix.Recorder()
+        chip = tovix.Chip(rec)
+        chip.close()
+        for pos, error, said in ((-1, ValueError, "position -1: must not be negative"),
+                                 (12, ValueError, "position 12: must be 0 to 11"),
+                                 ("1", TypeError, "position: must be an int, not str"),
+                                 (0, ValueError, "the chip is closed"),
+                                 (11, ValueError, "the chip is closed")):
+            with self.subTest(pos=pos):
+                with self.assertRaises(error) as raised:
+                    chip.text("1", pos)
+                self.assertEqual(str(raised.exception), said)
+        self.assertEqual(rec.writes, [])
+
+
+class TextAndKeys(unittest.TestCase):
+    """text() that fails, and a key callback scheduled after it."""
+
+    def setUp(self):
+        self.scheduled = [None, None]
+        self.real = tovix._schedule
+        tovix._schedule = self.hold
+        self.i2c = machine.I2C(0)
+        self.chip = tovix.Chip(self.i2c, 0x24)
+        self.pin = machine.Pin(6)
+        self.got = []
+        self.chip.on_key(self.got.append, self.pin)
+
+    def tearDown(self):
+        tovix._schedule = self.real
+
+    def hold(self, function, arg):
+        self.scheduled[0] = function
+        self.scheduled[1] = arg
+
+    def assert_the_key_is_read_at_once(self):
+        self.i2c.reports = [bytes((0x01, 13, 2, 0xCC))]
+        self.got.clear()
+        self.pin.fall()
+        function, arg = self.scheduled
+        self.scheduled[0] = None
+        function(arg)
+        self.assertEqual([e.key for e in self.got], [13], "the read was put off after text()")
+
+    def test_a_refused_text_holds_no_callback_back(self):
+        # The text is copied into the work buffer before it is refused: the
+        # longest copy must leave the busy flag alone.
+        fit = "text \"%s...\": does not fit in positions 0 to 11"
+        for text, message in (
+                ("1234567890123456789012345", fit % "123456789012345678901234"),
+                ("123456789012345678901234567890", fit % "123456789012345678901234"),
+                ("12345678901.2.3.4.5.6.7.8", fit % "12345678901.2.3.4.5.6.7."),
+                ("12 W", "character 'W': not on the display")):
+            with self.subTest(text=text):
+                with self.assertRaises(ValueError) as raised:
+                    self.chip.text(text)
+                self.assertEqual(str(raised.exception)[: len(message)], message)
+                self.assertEqual(self.i2c.log, [])
+                self.assert_the_key_is_read_at_once()
+
+    def test_an_error_from_the_bus_that_is_no_oserror_passes_as_it_is(self):
+        # Ctrl-C in the middle of a write, or a bus object's own bug: raised
+        # as the bus raised it, nothing written after it, nor retried.
+        for error, pos in ((KeyboardInterrupt, 0), (KeyboardInterrupt, True), (RuntimeError, 5),
+                           (TypeError, 0), (TypeError, 11)):
+            with self.subTest(error=error, pos=pos):
+                self.i2c.log = []
+
+                def fails(writes):
+                    if writes == 1:
+                        raise error("bus")
+
+                self.i2c.writes = 0
+                self.i2c.hook = fails
+                with self.assertRaises(error) as raised:
+                    self.chip.text("1", pos)
+                self.assertEqual(raised.exception.args, ("bus",))
+                self.assertEqual(self.i2c.log, [(0x24, bytes((0x07, 0x20 + pos, 0x01)))])
+                self.i2c.hook = None
+                self.assert_the_key_is_read_at_once()
 
 
 class Sequences(unittest.TestCase):
