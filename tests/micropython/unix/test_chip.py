@@ -8,6 +8,7 @@ import gc
 import os
 import unittest
 
+import held
 import machine
 import tovix
 
@@ -237,25 +238,17 @@ class TextPaths(unittest.TestCase):
         self.assertEqual(rec.writes, [])
 
 
-class TextAndKeys(unittest.TestCase):
+class TextAndKeys(held.HeldSchedule):
     """text() that fails, and a key callback scheduled after it."""
 
     def setUp(self):
-        self.scheduled = [None, None]
-        self.real = tovix._schedule
+        super().setUp()
         tovix._schedule = self.hold
         self.i2c = machine.I2C(0)
         self.chip = tovix.Chip(self.i2c, 0x24)
         self.pin = machine.Pin(6)
         self.got = []
         self.chip.on_key(self.got.append, self.pin)
-
-    def tearDown(self):
-        tovix._schedule = self.real
-
-    def hold(self, function, arg):
-        self.scheduled[0] = function
-        self.scheduled[1] = arg
 
     def assert_the_key_is_read_at_once(self):
         self.i2c.reports = [bytes((0x01, 13, 2, 0xCC))]

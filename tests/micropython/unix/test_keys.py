@@ -11,6 +11,7 @@ import unittest
 
 import micropython
 
+import held
 import machine
 import tovix
 
@@ -234,19 +235,7 @@ class SoftPin(machine.Pin):
         machine.Pin.irq(self, handler, trigger)
 
 
-class OnTheIntPin(unittest.TestCase):
-    def setUp(self):
-        self.scheduled = [None, None]
-        self.real = tovix._schedule
-
-    def tearDown(self):
-        tovix._schedule = self.real
-
-    def hold(self, function, arg):
-        # Stores in place: the interrupt may not allocate, nor may its stand-in.
-        self.scheduled[0] = function
-        self.scheduled[1] = arg
-
+class OnTheIntPin(held.HeldSchedule):
     def armed(self, reports):
         chip, i2c = chip_on(reports)
         pin = machine.Pin(6)

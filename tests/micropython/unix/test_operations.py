@@ -5,6 +5,7 @@ args, frame()'s checks and their order (the CPython package's), marquee()'s
 waits between frames, and a key read scheduled while probe() writes."""
 import unittest
 
+import held
 import machine
 import tovix
 
@@ -120,18 +121,7 @@ class Marquee(unittest.TestCase):
                 self.assertEqual(len(rec.writes), writes)
 
 
-class Probe(unittest.TestCase):
-    def setUp(self):
-        self.scheduled = [None, None]
-        self.real = tovix._schedule
-
-    def tearDown(self):
-        tovix._schedule = self.real
-
-    def hold(self, function, arg):
-        self.scheduled[0] = function
-        self.scheduled[1] = arg
-
+class Probe(held.HeldSchedule):
     def test_a_key_read_scheduled_during_the_probe_waits_for_it(self):
         # A callback that shows something would share the chip's buffers with
         # the probe's write: it runs once the probe is done, answered or not.
